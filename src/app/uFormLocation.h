@@ -91,6 +91,8 @@ public:
     void Reset();
 
     bool Enabled() const { return FLocation.Enabled; }
+    // Whether Form, shown now, opens at the remembered place.
+    bool Places(const QWidget& Form) const { return FForm == &Form && FLocation.Enabled && FLocation.Valid; }
     void SetEnabled(bool Value) { FLocation.Enabled = Value; }
 
     void Capture();

@@ -110,7 +110,6 @@ TLinkLabel* NewLink(QWidget* Parent, const char* Name)
 
 TFormAbout::TFormAbout(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterEveryOpening;
     setObjectName(QStringLiteral("FormAbout"));
     EscCloses = true;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -25,7 +25,6 @@ QString Str(const char* S) { return QString::fromUtf8(S); }
 
 TFormCompare::TFormCompare(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterFirstOpening;
     setObjectName(Str("FormCompare"));
     EscCloses = true;
     SetDesignText(this, this, Str("Caption"), Str("Compare Hash"));
@@ -79,12 +78,8 @@ TFormCompare::TFormCompare(QWidget* Parent) : TSorvikForm(Parent)
     Layout->addWidget(CB_CompareToAnyHash);
     Layout->addStretch(1);
 
-    // A fixed border, wide enough for a SHA256 digest in the fixed font and
-    // for the captions in any language.
-    const int Wide = QFontMetrics(Fixed).horizontalAdvance(QString(64, QLatin1Char('0')));
-    resize(std::max(481, std::min(Wide + 120, 900)), 153);
-    resize(size().expandedTo(sizeHint()));
-    setFixedSize(size());
+    // Longer digests scroll in their edits.
+    FixDialogSize(this, 481, 153);
 
     Updating = true;
     CB_CompareToAnyHash->setChecked(Settings && Settings->CompareToAnyHash);

@@ -53,7 +53,6 @@ QString TypesLine(const std::string& Label, THashTypes Types, Qt::LayoutDirectio
 
 TFormCompareFiles::TFormCompareFiles(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterFirstOpening;
     setObjectName(Str("FormCompareFiles"));
     EscCloses = true;
     SetDesignText(this, this, Str("Caption"), Str("Compare Files"));

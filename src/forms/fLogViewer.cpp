@@ -47,7 +47,6 @@ QString ExportCell(QString S)
 
 TFormLogViewer::TFormLogViewer(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterFirstOpening;
     setObjectName(Str("FormLogViewer"));
     SetDesignText(this, this, Str("Caption"), Str("Log Viewer"));
     // A tool window of the main one: it can be made as large as wanted.
@@ -109,6 +108,11 @@ TFormLogViewer::~TFormLogViewer()
 {
     if (Settings && Settings->LogViewerLocation->Form() == this)
         Settings->LogViewerLocation->Attach(nullptr);
+}
+
+bool TFormLogViewer::OpensAtRememberedPlace() const
+{
+    return Settings && Settings->LogViewerLocation->Places(*this);
 }
 
 void TFormLogViewer::SetMainActions(QAction* SaveLog, QAction* ClearLog, const QIcon& CopyIcon)

@@ -69,6 +69,7 @@ public:
 
 protected:
     bool FormKeyUp(QKeyEvent* Event) override;
+    bool OpensAtRememberedPlace() const override;
 
 private:
     void CreateHashColumns();

@@ -75,7 +75,6 @@ QFont DesignFont(const QWidget* W)
 
 TFormSaveLog::TFormSaveLog(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterEveryOpening;
     setObjectName(QStringLiteral("FormSaveLog"));
     EscCloses = true;
     setModal(true);

@@ -15,7 +15,6 @@
 
 TFormSettings::TFormSettings(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterEveryOpening;
     setObjectName(QStringLiteral("FormSettings"));
     EscCloses = true;
     setModal(true);

@@ -24,7 +24,6 @@ QString Str(const char* S) { return QString::fromUtf8(S); }
 
 TFormText::TFormText(QWidget* Parent) : TSorvikForm(Parent)
 {
-    Placement = plCenterFirstOpening;
     setObjectName(Str("FormText"));
     SetDesignText(this, this, Str("Caption"), Str("Hash Text"));
 

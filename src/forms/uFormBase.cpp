@@ -109,10 +109,7 @@ bool TSorvikForm::eventFilter(QObject* Watched, QEvent* Event)
 
 void TSorvikForm::setVisible(bool Visible)
 {
-    if (Visible && !isVisible()) {
-        if (Placement == plCenterEveryOpening || (Placement == plCenterFirstOpening && !FPlaced))
-            CenterOnMainWindow(*this);
-        FPlaced = true;
-    }
+    if (Visible && !isVisible() && !OpensAtRememberedPlace())
+        CenterOnMainWindow(*this);
     QDialog::setVisible(Visible);
 }

@@ -50,10 +50,6 @@ public:
 
     // Non-modal show: restores a minimized window and brings it to the front.
     void ShowAndRaise();
-    // Where the window opens: where it was left, or centred on the main
-    // window at every opening, or at the first one only (later openings
-    // keep the place the user left it at).
-    enum TPlacement { plNone, plCenterEveryOpening, plCenterFirstOpening };
 
 protected:
     // NewComponent of this window, kept in Field.
@@ -74,13 +70,12 @@ protected:
     // Key releases, previewed the same way; True consumes.
     virtual bool FormKeyUp(QKeyEvent* Event);
     bool EscCloses = false;
-    TPlacement Placement = plNone;
+    // Every opening is centred on the main window, except where the window
+    // opens at a place remembered for it.
+    virtual bool OpensAtRememberedPlace() const { return false; }
     void keyPressEvent(QKeyEvent* Event) override;
 
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 public:
     void setVisible(bool Visible) override;
-
-private:
-    bool FPlaced = false;
 };

@@ -242,7 +242,7 @@ TEST_F(TextWindow, TheMemoShowsWhatWasHashed)
     }
 }
 
-TEST_F(TextWindow, OpensCentredOnTheMainWindowOnlyTheFirstTime)
+TEST_F(TextWindow, OpensCentredOnTheMainWindowAtEveryOpening)
 {
     QMainWindow Anchor;
     Anchor.setGeometry(100, 80, 560, 420);   // inside the offscreen screen
@@ -251,10 +251,12 @@ TEST_F(TextWindow, OpensCentredOnTheMainWindowOnlyTheFirstTime)
     ShowForm();
     EXPECT_LE((Form.frameGeometry().center() - Anchor.frameGeometry().center()).manhattanLength(), 1)
         << "the frame, at the first opening too";
-    Form.close();
     Form.move(20, 30);
+    Form.close();
+    Anchor.move(150, 100);
     Form.ShowAndRaise();
-    EXPECT_EQ(Form.pos(), QPoint(20, 30)) << "the user's place is kept";
+    EXPECT_LE((Form.frameGeometry().center() - Anchor.frameGeometry().center()).manhattanLength(), 1)
+        << "on the main window where it is now, not where the user left the window";
 }
 
 TEST_F(TextWindow, WithoutAMainWindowNothingBreaks)

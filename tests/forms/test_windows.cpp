@@ -1,5 +1,6 @@
 // What every secondary window shares, as one table over the windows: every
-// text it shows goes through the design-text helper, and Esc hides it.
+// text it shows goes through the design-text helper, Esc hides it, and it
+// opens centred on the main window.
 #include "forms/fAbout.h"
 #include "forms/fCompare.h"
 #include "forms/fCompareFiles.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTest>
 
@@ -139,4 +141,51 @@ TEST(Windows, EscHidesTheWindow)
         QTest::keyClick(Focus ? Focus : static_cast<QWidget*>(Form.get()), Qt::Key_Escape);
         EXPECT_FALSE(Form->isVisible());
     }
+}
+
+// At every opening, wherever the main window went meanwhile, the frame's
+// centre is the main window's; the log viewer opens where it was left only
+// while its place is remembered.
+TEST(Windows, EveryOpeningIsCentredOnTheMainWindow)
+{
+    QMainWindow Main;
+    Main.setGeometry(40, 50, 560, 420); // every window fits inside it, and it inside the screen
+    Main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main));
+    const QPoint Places[] = {QPoint(40, 50), QPoint(230, 170), QPoint(10, 20)};
+    auto ExpectCentred = [&Main](QWidget& Form) {
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        EXPECT_LE((Form.frameGeometry().center() - Main.frameGeometry().center()).manhattanLength(), 1)
+            << Form.frameGeometry().x() << "," << Form.frameGeometry().y() << " on " << Main.frameGeometry().x()
+            << "," << Main.frameGeometry().y();
+        Form.close();
+    };
+    for (const TWindowRow& Row : Windows()) {
+        SCOPED_TRACE(Row.Class);
+        TSettingsScope Scope;
+        const std::unique_ptr<TSorvikForm> Form = Row.Make();
+        for (const QPoint& Place : Places) {
+            SCOPED_TRACE(Place.x());
+            Main.move(Place);
+            ExpectCentred(*Form);
+            // Moved by the user while open: the next opening is centred all the same.
+            Form->show();
+            Form->move(Form->pos() + QPoint(30, 20));
+            Form->close();
+        }
+    }
+
+    TSettingsScope Scope;
+    TFormLogViewer Viewer;
+    Scope->LogViewerLocation->SetText("1,20,30,515,308,0");
+    for (const QPoint& Place : Places) {
+        Main.move(Place);
+        Viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Viewer));
+        EXPECT_EQ(Viewer.frameGeometry().topLeft(), QPoint(20, 30));
+        Viewer.close();
+    }
+    Scope->LogViewerLocation->SetEnabled(false);
+    ExpectCentred(Viewer);
 }

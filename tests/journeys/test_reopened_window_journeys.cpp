@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 using namespace journey;
@@ -243,6 +245,44 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpen
         EXPECT_TRUE(CloseWindow(FormLogViewer));
         EXPECT_EQ(CloseByWindowManager(), 0);
     }
+    ExpectNothingSaid();
+}
+
+// The main window moved by the user: each window opens centred on it where
+// it is now, at every opening (the log viewer too, its place not being
+// remembered), its frame kept on the screen.
+TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowAfterItMoved)
+{
+    Start();
+    ASSERT_TRUE(Framed(FormMain));
+    const QRect Screen = FormMain->screen()->availableGeometry();
+    const QSize Size = FrameBounds(FormMain).size();
+    // Near the top left, then at 900,300 or as near as the screen allows.
+    const QPoint Places[] = {Screen.topLeft() + QPoint(10, 10),
+                             QPoint(std::min(900, Screen.right() + 1 - Size.width()),
+                                    std::min(300, Screen.bottom() + 1 - Size.height()))};
+    std::ostringstream Measured;
+    for (const QPoint& Place : Places) {
+        SCOPED_TRACE("main window at " + std::to_string(Place.x()) + "," + std::to_string(Place.y()));
+        RequestMove(FormMain, Place);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FrameBounds(FormMain).topLeft() == Place; }, 5000))
+            << Text(FrameBounds(FormMain));
+        const QRect Main = FrameBounds(FormMain);
+        OpenEach(SecondaryWindows(), 2, [&](const TSecondary& S) {
+            const QRect Frame = FrameBounds(S.Window);
+            QRect Expected(QPoint(), Frame.size());
+            Expected.moveCenter(Main.center());
+            Expected.moveLeft(std::max(Screen.left(), std::min(Expected.left(), Screen.right() + 1 - Frame.width())));
+            Expected.moveTop(std::max(Screen.top(), std::min(Expected.top(), Screen.bottom() + 1 - Frame.height())));
+            const QPoint Off = Frame.topLeft() - Expected.topLeft();
+            EXPECT_LE(Off.manhattanLength(), 1) << Text(Frame) << " around " << Text(Main);
+            Measured << " " << S.Window->objectName().toStdString() << "@" << Frame.x() << "," << Frame.y() << "("
+                     << Off.x() << "," << Off.y() << ")";
+        });
+    }
+    std::printf("measured on %s main %dx%d:%s\n", Text(Screen).c_str(), Size.width(), Size.height(),
+                Measured.str().c_str());
+    EXPECT_EQ(CloseByWindowManager(), 0);
     ExpectNothingSaid();
 }
 

@@ -238,6 +238,7 @@ void SendToWindowManager(const QWidget* W, const char* Type, std::initializer_li
         E.xclient.data.l[I++] = Value;
     XSendEvent(X.D, DefaultRootWindow(X.D), False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
     XFlush(X.D);
+    XSync(X.D, False);
 }
 
 } // namespace
@@ -266,6 +267,19 @@ void RequestMaximized(const QWidget* W, bool Maximized)
 #else
     (void)W;
     (void)Maximized;
+#endif
+}
+
+void RequestMove(const QWidget* W, const QPoint& Frame)
+{
+#ifdef SORVIK_HAVE_XLIB
+    // North-west gravity: the point is the frame's top left. X and Y given;
+    // source 2: a user's request.
+    const long Flags = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
+    SendToWindowManager(W, "_NET_MOVERESIZE_WINDOW", {Flags, Frame.x(), Frame.y(), 0, 0});
+#else
+    (void)W;
+    (void)Frame;
 #endif
 }
 

@@ -2,6 +2,7 @@
 // a window: its title, its states, the window it stays above.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
@@ -50,5 +51,8 @@ bool RequestClose(long long Pid);
 // (it then sends the window WM_DELETE_WINDOW), maximize it or restore it.
 void RequestClose(const QWidget* W);
 void RequestMaximized(const QWidget* W, bool Maximized);
+// What a pager or the user's drag asks of the window manager: W's frame,
+// title bar included, moved to Frame's top left (_NET_MOVERESIZE_WINDOW).
+void RequestMove(const QWidget* W, const QPoint& Frame);
 
 } // namespace journey
