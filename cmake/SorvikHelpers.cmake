@@ -128,3 +128,40 @@ function(sorvik_link_optional_modules target scope prefix)
     target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})
   endif()
 endfunction()
+
+# A cross build for Windows has no Qt here, so the Windows files of a Qt
+# folder would be compiled by no build at all: they are compiled for syntax
+# only, with the target's compiler against the build machine's Qt headers,
+# as part of the build (a fault fails it). Without those headers, nothing.
+function(sorvik_syntax_only_against_host_qt name dir)
+  find_path(SORVIK_HOST_QT_INCLUDE QtCore/QObject
+            PATHS /usr/include/${CMAKE_LIBRARY_ARCHITECTURE}/qt6 /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT SORVIK_HOST_QT_INCLUDE)
+    message(STATUS "${name}: no Qt headers on the build machine, not checked")
+    return()
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*_win32.cpp")
+  set(_q "${SORVIK_HOST_QT_INCLUDE}")
+  set(_flags -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+  if(SORVIK_WERROR)
+    list(APPEND _flags -Werror)
+  endif()
+  set(_stamps "")
+  foreach(src IN LISTS _src)
+    get_filename_component(_n "${src}" NAME_WE)
+    set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}.${_n}.checked")
+    add_custom_command(OUTPUT "${_stamp}"
+      COMMAND "${CMAKE_CXX_COMPILER}" -fsyntax-only ${_flags}
+              -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_BINARY_DIR}/generated
+              -isystem ${_q} -isystem ${_q}/QtCore -isystem ${_q}/QtGui -isystem ${_q}/QtWidgets
+              -MD -MF "${_stamp}.d" -MT "${_stamp}" "${src}"
+      COMMAND "${CMAKE_COMMAND}" -E touch "${_stamp}"
+      DEPENDS "${src}" DEPFILE "${_stamp}.d"
+      COMMENT "Checking ${_n}.cpp against the build machine's Qt headers" VERBATIM)
+    list(APPEND _stamps "${_stamp}")
+  endforeach()
+  if(_stamps)
+    add_custom_target(${name} ALL DEPENDS ${_stamps})
+  endif()
+endfunction()

@@ -4,7 +4,7 @@
 #include "main_window_support.h"
 
 #include "engine/uFileStreams.h"
-#include "platform/qt/uFolderSearch.h"
+#include "platform/uFolderSearch.h"
 #include "support/thread_gate.h"
 
 #include <QToolButton>

@@ -8,7 +8,7 @@
 #include "engine/uFileStreams.h"
 #include "forms/fLogViewer.h"
 #include "forms/uForms.h"
-#include "platform/qt/uFolderSearch.h"
+#include "platform/uFolderSearch.h"
 #include "program/uMainSequence.h"
 #include "support/thread_gate.h"
 

@@ -14,6 +14,12 @@
 QString FileNameToQString(const std::string& Name);
 std::string QStringToFileName(const QString& Name);
 
+// What a folder search sorts a folder's names by (TNameKey): the order
+// QString::compare gives the names read as UTF-8, without regard to case.
+// That compares code by code, each case-folded, and a low surrogate after a
+// high one as the folded code point of the two.
+std::u32string FileNameSortKey(const std::string& Name);
+
 // One argument of main()'s argv as the program's text: on Unix a path in
 // it keeps its bytes, on Windows it is in the system's 8-bit code page.
 QString CommandLineArgument(const char* Argument);

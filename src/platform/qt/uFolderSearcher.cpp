@@ -1,6 +1,7 @@
 #include "platform/qt/uFolderSearcher.h"
 
-#include "platform/qt/uFolderSearch.h"
+#include "platform/qt/uFileNames.h"
+#include "platform/uFolderSearch.h"
 
 #include <QMetaObject>
 
@@ -30,9 +31,10 @@ void TFolderSearcher::Start(const std::string& Folder)
 {
     ++FGeneration;
     FSearch.Start([Folder](TSearchSink& Sink) {
-        SearchFolder(
-            Folder, [&Sink](const std::string& File) { Sink.Add(File, false); },
-            [&Sink](const std::string& Unread) { Sink.Add(Unread, true); }, &Sink.StopRequest());
+        SearchFolder(Folder, {.FileFound = [&Sink](const std::string& File) { Sink.Add(File, false); },
+                              .FolderUnreadable = [&Sink](const std::string& Unread) { Sink.Add(Unread, true); },
+                              .Stop = &Sink.StopRequest(),
+                              .NameKey = FileNameSortKey});
     });
 }
 

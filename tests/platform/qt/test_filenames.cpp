@@ -51,3 +51,40 @@ TEST(FileNames, TextWithoutBytesBehindItBecomesUtf8)
 }
 
 #endif
+
+namespace {
+
+int Sign(int Value) { return (Value > 0) - (Value < 0); }
+
+// Names that differ by case, accents, digits, letters whose folding is
+// special, letters beyond the 16-bit range, and bytes that are no text.
+const std::string SortCases[] = {
+    "a", "A", "b", "B", "a1", "a10", "a2", "A10", "10", "9", "",
+    "e", "E", "\xC3\xA9", "\xC3\x89", "f",                        // é É
+    "\xC3\x9F", "ss", "SS", "\xE1\xBA\x9E",                        // ß ẞ
+    "i", "I", "\xC4\xB0", "\xC4\xB1",                              // İ ı
+    "\xCF\x83", "\xCF\x82", "\xCE\xA3",                            // σ ς Σ
+    "k", "\xE2\x84\xAA",                                           // Kelvin sign
+    "\xC7\x85", "\xC7\x84", "\xC7\x86",                            // ǅ Ǆ ǆ
+    "\xEF\xAC\x80", "ff",                                          // the ligature ﬀ
+    "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x81" "a",   // Deseret 𐐀 𐐨 𐐁a
+    "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBF",            // an emoji, U+FFFD, U+FFFF
+    "\xFF", "a\xFF", "\xC3", "\xED\xA0\x80", "\xED\xB0\x80x",      // no text: stray, cut, surrogates
+};
+
+} // namespace
+
+// A folder's names are sorted as Qt compares them without regard to case,
+// so that the window lists a folder's files as it always has.
+TEST(FileNames, SortKeysOrderNamesAsQtComparesThemWithoutCase)
+{
+    for (const std::string& A : SortCases)
+        for (const std::string& B : SortCases) {
+            const int Expected =
+                QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive);
+            EXPECT_EQ(Sign(FileNameSortKey(A).compare(FileNameSortKey(B))), Sign(Expected))
+                << ::testing::PrintToString(A) << " against " << ::testing::PrintToString(B);
+        }
+    EXPECT_EQ(FileNameSortKey("\xC3\x89"), FileNameSortKey("\xC3\xA9"));
+    EXPECT_EQ(FileNameSortKey("\xF0\x90\x90\x80"), FileNameSortKey("\xF0\x90\x90\xA8"));
+}

@@ -1,7 +1,8 @@
 // The folder search as a window meets it, without the window: what it finds
 // arrives by events in the search's order, and a stop ends the walk.
-#include "platform/qt/uFolderSearch.h"
+#include "platform/qt/uFileNames.h"
 #include "platform/qt/uFolderSearcher.h"
+#include "platform/uFolderSearch.h"
 
 #include "engine/TempFolder.h"
 #include "support/permissions_enforced.h"
@@ -9,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -80,9 +82,9 @@ TEST(FolderSearcher, WhatTheSearchFindsArrivesInItsOrderWithEventsBetweenTheSlic
     {
         // The search's thread, made here, keeps what this one gives up.
         TPermissionsEnforced Enforced;
-        SearchFolder(
-            Top, [&](const std::string& F) { Expected.push_back({F, false}); },
-            [&](const std::string& F) { Expected.push_back({F, true}); });
+        SearchFolder(Top, {.FileFound = [&](const std::string& F) { Expected.push_back({F, false}); },
+                           .FolderUnreadable = [&](const std::string& F) { Expected.push_back({F, true}); },
+                           .NameKey = FileNameSortKey});
         Searcher.Start(Top);
     }
     ASSERT_GT(Expected.size(), 3000u);
@@ -103,6 +105,31 @@ TEST(FolderSearcher, WhatTheSearchFindsArrivesInItsOrderWithEventsBetweenTheSlic
     EXPECT_FALSE(Searcher.Searching());
     QTest::qWait(20);
     EXPECT_EQ(Reports.Ends, 1);
+}
+
+// A folder's files come in the order of their names compared without regard
+// to case as the toolkit compares texts, names of equal text by their bytes.
+TEST(FolderSearcher, AFoldersFilesComeInTheOrderOfTheirNamesWithoutRegardToCase)
+{
+    TTempFolder T;
+    const std::vector<std::string> Names = {
+        "b", "B", "a10", "a2", "A1", "9", "10", "e", "\xC3\xA9", "\xC3\x89", "f", "\xC3\x9F", "ss", "SS", "\xC4\xB0",
+        "i", "\xCF\x83", "\xCF\x82", "\xCE\xA3", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xFF", "a\xFF", "\xC3"};
+    fs::create_directories(T.Path() / "top");
+    std::vector<std::string> Sorted = Names;
+    std::sort(Sorted.begin(), Sorted.end(), [](const std::string& A, const std::string& B) {
+        const int C = QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive);
+        return C != 0 ? C < 0 : A < B;
+    });
+    std::vector<TSearchFinding> Expected;
+    for (const std::string& Name : Sorted)
+        Expected.push_back({T.Write("top/" + Name, Name), false});
+
+    TFolderSearcher Searcher;
+    TReports Reports(Searcher);
+    Searcher.Start((T.Path() / "top").string());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Reports.Ends > 0; }, 10000));
+    EXPECT_EQ(Reports.Findings, Expected);
 }
 
 // Stopped in the middle of a folder's listing, the walk reads no further

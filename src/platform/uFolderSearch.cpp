@@ -1,5 +1,5 @@
-#include "platform/qt/uFolderSearch.h"
-#include "platform/qt/uFolderSearchEntries.h"
+#include "platform/uFolderSearch.h"
+#include "platform/uFolderSearchEntries.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "platform/qt/uFolderSearch.h"
-#include "platform/qt/uFolderSearchEntries.h"
+#include "platform/uFolderSearch.h"
+#include "platform/uFolderSearchEntries.h"
 #include "platform/uPathAt_posix.h"
 
 #include <cerrno>
@@ -19,8 +19,8 @@ using namespace foldersearch;
 // fits the thread's stack.
 class TSearch {
 public:
-    TSearch(const TFileFound& FileFound, const TFolderUnreadable& Unreadable, TStop Stop)
-        : FFileFound(FileFound), FUnreadable(Unreadable), FStop(Stop)
+    TSearch(const TFileFound& FileFound, const TFolderUnreadable& Unreadable, TStop Stop, const TNameKey& NameKey)
+        : FFileFound(FileFound), FUnreadable(Unreadable), FStop(Stop), FNameKey(NameKey)
     {
     }
     TSearch(const TSearch&) = delete;
@@ -143,7 +143,7 @@ private:
                 IsFolder = S_ISDIR(Target.st_mode);
             }
             if (IsFile || IsFolder)
-                AddEntry(IsFile ? Files : Folders, Entry);
+                AddEntry(IsFile ? Files : Folders, Entry, FNameKey);
         }
         ::closedir(Dir);
         SortByName(Files);
@@ -208,6 +208,7 @@ private:
     const TFileFound& FFileFound;
     const TFolderUnreadable& FUnreadable;
     const TStop FStop;
+    const TNameKey& FNameKey;
     std::vector<TFrame> FFrames;
     std::string FPath;
     std::size_t FOpen = 0;
@@ -216,10 +217,10 @@ private:
 
 } // namespace
 
-void SearchFolder(const std::string& Folder, const TFileFound& FileFound, const TFolderUnreadable& FolderUnreadable,
-                  const std::atomic<bool>* Stop)
+void SearchFolder(const std::string& Folder, const TFolderSearchCalls& Calls)
 {
-    const TFolderUnreadable Unreadable = FolderUnreadable ? FolderUnreadable : [](const std::string&) {};
-    TSearch Search(FileFound, Unreadable, TStop(Stop));
+    const TFolderUnreadable Unreadable =
+        Calls.FolderUnreadable ? Calls.FolderUnreadable : [](const std::string&) {};
+    TSearch Search(Calls.FileFound, Unreadable, TStop(Calls.Stop), Calls.NameKey);
     Search.Run(Folder);
 }

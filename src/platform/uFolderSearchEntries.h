@@ -3,9 +3,8 @@
 // stop.
 #pragma once
 
+#include "platform/uFolderSearch.h"
 #include "platform/uPlatformFiles.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <atomic>
@@ -21,22 +20,22 @@ namespace fs = std::filesystem;
 // Each entry with its name as compared, made once: a folder may hold many
 // thousand files.
 struct TEntry {
-    QString Key;
+    std::u32string Key;
     std::string Name;
 };
 
 inline void SortByName(std::vector<TEntry>& Entries)
 {
     std::sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) {
-        const int C = A.Key.compare(B.Key, Qt::CaseInsensitive);
+        const int C = A.Key.compare(B.Key);
         return C != 0 ? C < 0 : A.Name < B.Name;
     });
 }
 
-inline void AddEntry(std::vector<TEntry>& To, std::string Name)
+inline void AddEntry(std::vector<TEntry>& To, std::string Name, const TNameKey& Key)
 {
-    QString Key = QString::fromStdString(Name);
-    To.push_back({std::move(Key), std::move(Name)});
+    std::u32string K = Key ? Key(Name) : std::u32string();
+    To.push_back({std::move(K), std::move(Name)});
 }
 
 // The entries' paths as the listing gives them: the folder, one delimiter

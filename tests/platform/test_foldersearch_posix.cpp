@@ -1,5 +1,6 @@
-// The folder search on its own: what it reports and in which order.
-#include "platform/qt/uFolderSearch.h"
+// The folder search where the system has links, FIFOs, permissions and
+// paths longer than PATH_MAX.
+#include "platform/uFolderSearch.h"
 
 #include "engine/TempFolder.h"
 #include "support/deep_chain_posix.h"
@@ -22,25 +23,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Found(const std::string& Folder)
+std::vector<std::string> Found(const std::string& Folder, const TNameKey& Key = {})
 {
     std::vector<std::string> Files;
-    SearchFolder(Folder, [&](const std::string& F) { Files.push_back(F); });
+    SearchFolder(Folder, {.FileFound = [&](const std::string& F) { Files.push_back(F); }, .NameKey = Key});
     return Files;
 }
 
 } // namespace
 
-TEST(FolderSearch, OwnFilesFirstByNameThenSubFoldersDepthFirst)
+// Names that only the byte order tells apart keep it, whatever the key;
+// names that are not valid text are listed like any other.
+TEST(FolderSearch, NamesOfTheSameKeyAreInTheOrderOfTheirBytes)
 {
     TTempFolder T;
-    const fs::path Top = T.Path() / "top";
-    const auto [Z, Y, Hidden, X, Deep, W] =
-        T.WriteFiles({"top/z.txt", "top/Y.txt", "top/.hidden", "top/a/x.txt", "top/B/deep/d.txt", "top/B/w.txt"});
-    EXPECT_EQ(Found(Top.string()), (std::vector<std::string>{Hidden, Y, Z, X, W, Deep}))
-        << "names compared without regard to case, hidden files included";
-    // A trailing separator does not double in the reported paths.
-    EXPECT_EQ(Found(Top.string() + "/").front(), Hidden);
+    const auto [Lower, Upper, Raw, Other] = T.WriteFiles({"top/b", "top/B", "top/b\xFF", "top/a"});
+    const auto SameForAll = [](const std::string&) { return std::u32string(U"k"); };
+    EXPECT_EQ(Found((T.Path() / "top").string(), SameForAll), (std::vector<std::string>{Upper, Other, Lower, Raw}));
 }
 
 TEST(FolderSearch, LinkLoopsEndAndSpecialFilesAreLeftOut)
@@ -57,15 +56,6 @@ TEST(FolderSearch, LinkLoopsEndAndSpecialFilesAreLeftOut)
         << "a link to a file counts as the file; the loop back to the top is walked once";
 }
 
-TEST(FolderSearch, NothingToReport)
-{
-    TTempFolder T;
-    fs::create_directories(T.Path() / "empty" / "inner");
-    EXPECT_TRUE(Found((T.Path() / "empty").string()).empty()) << "folders themselves are never reported";
-    EXPECT_TRUE(Found((T.Path() / "missing").string()).empty());
-    EXPECT_TRUE(Found(T.Write("file.txt", "x")).empty()) << "a file is not a folder to search";
-}
-
 namespace {
 
 struct TSearchResult {
@@ -76,9 +66,8 @@ struct TSearchResult {
 TSearchResult Search(const std::string& Folder)
 {
     TSearchResult R;
-    SearchFolder(
-        Folder, [&](const std::string& F) { R.Files.push_back(F); },
-        [&](const std::string& F) { R.Unreadable.push_back(F); });
+    SearchFolder(Folder, {.FileFound = [&](const std::string& F) { R.Files.push_back(F); },
+                          .FolderUnreadable = [&](const std::string& F) { R.Unreadable.push_back(F); }});
     return R;
 }
 

@@ -1,17 +1,18 @@
-#include "platform/qt/uFolderSearch.h"
-#include "platform/qt/uFolderSearchEntries.h"
+#include "platform/uFolderSearch.h"
+#include "platform/uFolderSearchEntries.h"
 
 #include <set>
 #include <system_error>
 
 using namespace foldersearch;
 
-void SearchFolder(const std::string& Folder, const TFileFound& FileFound, const TFolderUnreadable& FolderUnreadable,
-                  const std::atomic<bool>* Stop)
+void SearchFolder(const std::string& Folder, const TFolderSearchCalls& Calls)
 {
     namespace fs = std::filesystem;
-    const TFolderUnreadable Unreadable = FolderUnreadable ? FolderUnreadable : [](const std::string&) {};
-    const TStop Stopping(Stop);
+    const TFileFound& FileFound = Calls.FileFound;
+    const TFolderUnreadable Unreadable =
+        Calls.FolderUnreadable ? Calls.FolderUnreadable : [](const std::string&) {};
+    const TStop Stopping(Calls.Stop);
     // Paths here are within the system's limits; the walk keeps its own stack.
     struct TFrame {
         std::string Path;
@@ -40,7 +41,7 @@ void SearchFolder(const std::string& Folder, const TFileFound& FileFound, const 
             const bool IsFile = It->is_regular_file(E2);
             const bool IsFolder = !E2 && !IsFile && It->is_directory(E2);
             if (!E2 && (IsFile || IsFolder))
-                AddEntry(IsFile ? Files : Folders, SystemPathName(It->path().filename()));
+                AddEntry(IsFile ? Files : Folders, SystemPathName(It->path().filename()), Calls.NameKey);
         }
         SortByName(Files);
         for (const TEntry& F : Files) {
