@@ -15,6 +15,11 @@ using TFolderUnreadable = std::function<void(const std::string& Folder)>;
 // with the same key are in the order of their bytes.
 using TNameKey = std::function<std::u32string(const std::string& Name)>;
 
+// Runs on the searching thread before each entry of a folder is read, with
+// the folder's path: tests hold a listing there, as one on a dead network
+// mount hangs, or slow it down.
+using TFolderEntryHook = std::function<void(const std::string& Folder)>;
+
 // What a search is given besides the folder; only FileFound is needed.
 struct TFolderSearchCalls {
     TFileFound FileFound = {};
@@ -24,6 +29,7 @@ struct TFolderSearchCalls {
     const std::atomic<bool>* Stop = nullptr;
     // None: the names' bytes alone give the order.
     TNameKey NameKey = {};
+    TFolderEntryHook BeforeEntry = {};
 };
 
 // A folder's own regular files sorted by name, then each sub-folder the same
@@ -33,9 +39,3 @@ struct TFolderSearchCalls {
 // order met, and the rest is still searched. Paths longer than PATH_MAX are
 // reached, and a tree of any depth is walked without deep recursion.
 void SearchFolder(const std::string& Folder, const TFolderSearchCalls& Calls);
-
-// Runs on the searching thread before each entry of a folder is read, with
-// the folder's path: tests hold a listing there, as one on a dead network
-// mount hangs, or slow it down. nullptr for none; returns the previous one.
-using TFolderEntryHook = void (*)(const std::string& Folder);
-TFolderEntryHook SetFolderEntryHook(TFolderEntryHook Hook);

@@ -47,16 +47,23 @@ inline std::string PathIn(std::string Path, const std::string& Name)
     return Path.append(Name);
 }
 
-// The walk's stop request, looked at before each entry.
+// The walk's stop request, looked at before each entry, and the hook that
+// runs there.
 class TStop {
 public:
-    explicit TStop(const std::atomic<bool>* Request) : FRequest(Request) {}
+    explicit TStop(const TFolderSearchCalls& Calls) : FRequest(Calls.Stop), FHook(Calls.BeforeEntry) {}
     bool Stopped() const { return FRequest && FRequest->load(std::memory_order_relaxed); }
-    // Runs the entry hook of the tests, then tells whether the walk is to end.
-    bool BeforeEntry(const std::string& Folder) const;
+    // Runs the hook, then tells whether the walk is to end.
+    bool BeforeEntry(const std::string& Folder) const
+    {
+        if (FHook)
+            FHook(Folder);
+        return Stopped();
+    }
 
 private:
     const std::atomic<bool>* FRequest;
+    const TFolderEntryHook& FHook;
 };
 
 } // namespace foldersearch

@@ -221,6 +221,6 @@ void SearchFolder(const std::string& Folder, const TFolderSearchCalls& Calls)
 {
     const TFolderUnreadable Unreadable =
         Calls.FolderUnreadable ? Calls.FolderUnreadable : [](const std::string&) {};
-    TSearch Search(Calls.FileFound, Unreadable, TStop(Calls.Stop), Calls.NameKey);
+    TSearch Search(Calls.FileFound, Unreadable, TStop(Calls), Calls.NameKey);
     Search.Run(Folder);
 }

@@ -12,7 +12,7 @@ void SearchFolder(const std::string& Folder, const TFolderSearchCalls& Calls)
     const TFileFound& FileFound = Calls.FileFound;
     const TFolderUnreadable Unreadable =
         Calls.FolderUnreadable ? Calls.FolderUnreadable : [](const std::string&) {};
-    const TStop Stopping(Calls.Stop);
+    const TStop Stopping(Calls);
     // Paths here are within the system's limits; the walk keeps its own stack.
     struct TFrame {
         std::string Path;

@@ -4,13 +4,13 @@
 #include "main_window_support.h"
 
 #include "engine/uFileStreams.h"
-#include "platform/uFolderSearch.h"
 #include "support/thread_gate.h"
 
 #include <QToolButton>
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +20,8 @@ using namespace maintest;
 
 namespace {
 
-std::string HeldFolder;
 std::string HeldFile;
-TGate* ListingGate = nullptr;
 TGate* ReadGate = nullptr;
-
-void HoldListing(const std::string& Folder)
-{
-    if (Folder == HeldFolder)
-        ListingGate->Pass();
-}
 
 void HoldRead(const std::string& FileName)
 {
@@ -42,14 +34,17 @@ void HoldRead(const std::string& FileName)
 // fixture, so that both are let go before the window goes.
 class THangingSearch {
 public:
-    THangingSearch()
+    explicit THangingSearch(TFormMain& Form)
         : Files(T.WriteFiles({"top/a/1.txt", "top/a/2.txt", "top/a/3.txt", "top/held/h1.txt", "top/held/h2.txt",
                               "top/z/z1.txt"})),
           Later(T.Write("later.txt", "later")), Top(Q((T.Path() / "top").string()))
     {
-        HeldFolder = (T.Path() / "top" / "held").string();
-        ListingGate = &Listing;
-        FPreviousListingHook = SetFolderEntryHook(HoldListing);
+        // The gate goes with the last search that may still pass it.
+        MainWindowAccess(Form).SetListingHook(
+            [Gate = Listing, Held = (T.Path() / "top" / "held").string()](const std::string& Folder) {
+                if (Folder == Held)
+                    Gate->Pass();
+            });
         HeldFile = Files[0];
         ReadGate = &Read;
         FPreviousReadHook = SetReadHook(HoldRead);
@@ -57,7 +52,6 @@ public:
     ~THangingSearch()
     {
         Release();
-        SetFolderEntryHook(FPreviousListingHook);
         SetReadHook(FPreviousReadHook);
     }
     THangingSearch(const THangingSearch&) = delete;
@@ -65,25 +59,24 @@ public:
 
     void Release()
     {
-        Listing.Open();
+        Listing->Open();
         Read.Open();
     }
     // The search hangs in "held", a's files queued and the worker busy with
     // a/1.txt.
     bool WaitHanging()
     {
-        return QTest::qWaitFor([&] { return Listing.Reached() && Read.Reached(); }, 10000);
+        return QTest::qWaitFor([&] { return Listing->Reached() && Read.Reached(); }, 10000);
     }
 
     TTempFolder T;
     const std::array<std::string, 6> Files;
     const std::string Later;
     const QString Top;
-    TGate Listing;
+    const std::shared_ptr<TGate> Listing = std::make_shared<TGate>();
     TGate Read;
 
 private:
-    TFolderEntryHook FPreviousListingHook = nullptr;
     TReadHook FPreviousReadHook = nullptr;
 };
 
@@ -106,7 +99,7 @@ protected:
     }
 
     TMainWindowFixture M;
-    THangingSearch H;
+    THangingSearch H{*M.Form};
 };
 
 } // namespace

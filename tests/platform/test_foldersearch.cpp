@@ -90,3 +90,28 @@ TEST(FolderSearch, AStopRequestEndsTheWalk)
         EXPECT_EQ(Reported, std::vector<std::string>(Files.begin(), Files.begin() + StopAt));
     }
 }
+
+// The hook runs before each entry of a listing, with the folder listed; a
+// stop requested there ends the listing before that entry is read.
+TEST(FolderSearch, TheEntryHookRunsBeforeEachEntryOfTheFolderListed)
+{
+    TTempFolder T;
+    T.WriteFiles({"top/a.txt", "top/sub/b.txt"});
+    const std::string Top = (T.Path() / "top").string();
+    const std::string Sub = (fs::path(Top) / "sub").make_preferred().string();
+    std::vector<std::string> Listed;
+    std::size_t Reported = 0;
+    SearchFolder(Top, {.FileFound = [&](const std::string&) { ++Reported; },
+                       .BeforeEntry = [&](const std::string& Folder) { Listed.push_back(Folder); }});
+    EXPECT_EQ(Reported, 2u);
+    ASSERT_FALSE(Listed.empty());
+    EXPECT_EQ(Listed.front(), Top);
+    EXPECT_EQ(Listed.back(), Sub);
+
+    std::atomic<bool> Stop{false};
+    Reported = 0;
+    SearchFolder(Top, {.FileFound = [&](const std::string&) { ++Reported; },
+                       .Stop = &Stop,
+                       .BeforeEntry = [&](const std::string&) { Stop = true; }});
+    EXPECT_EQ(Reported, 0u);
+}

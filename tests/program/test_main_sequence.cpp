@@ -8,7 +8,6 @@
 #include "engine/uFileStreams.h"
 #include "forms/fLogViewer.h"
 #include "forms/uForms.h"
-#include "platform/uFolderSearch.h"
 #include "program/uMainSequence.h"
 #include "support/thread_gate.h"
 
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
@@ -199,29 +199,13 @@ TEST(MainSequence, AWorkerStuckInAReadDoesNotHoldTheEnd)
     EXPECT_EQ(ExitCode, 0);
 }
 
-namespace {
-
-std::string HangingFolder;
-TGate* HangingListing = nullptr;
-
-void HangInListing(const std::string& Folder)
-{
-    if (Folder == HangingFolder)
-        HangingListing->Pass();
-}
-
-} // namespace
-
 // The same for a folder search whose listing hangs: the settings are
 // written and the process ends; the search's thread is not waited for.
 TEST(MainSequence, AListingThatHangsDoesNotHoldTheEnd)
 {
     TTempFolder Folder;
     Folder.WriteFiles({"top/a.txt", "top/held/b.txt"});
-    TGate Gate;
-    HangingFolder = (Folder.Path() / "top" / "held").string();
-    HangingListing = &Gate;
-    const TFolderEntryHook Previous = SetFolderEntryHook(HangInListing);
+    const auto Gate = std::make_shared<TGate>();
     bool Ended = false;
     bool SettingsWritten = false;
     {
@@ -230,14 +214,19 @@ TEST(MainSequence, AListingThatHangsDoesNotHoldTheEnd)
             Ended = true;
             SettingsWritten = fs::exists(Folder.Path() / "Settings.ini");
             // The test's process goes on: let the search end after all.
-            Gate.Open();
+            Gate->Open();
         };
         Program.Start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Gate.Reached(); }, 10000));
+        // Before the first show's turn, when the command line is added.
+        MainWindowAccess(*FormMain).SetListingHook(
+            [Gate, Held = (Folder.Path() / "top" / "held").string()](const std::string& Listed) {
+                if (Listed == Held)
+                    Gate->Pass();
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gate->Reached(); }, 10000));
         FormMain->close();
         Program.Finish();
     }
-    SetFolderEntryHook(Previous);
     EXPECT_TRUE(Ended) << "the end waited for the hanging listing";
     EXPECT_TRUE(SettingsWritten) << "the settings are written before the process ends";
 }

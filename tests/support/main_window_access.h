@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/fMain.h"
+#include "platform/qt/uFolderSearcher.h"
 #include "platform/qt/uQtMessageWindow.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class TFormMainTestAccess {
 public:
@@ -49,6 +51,9 @@ public:
     void SetStatusText(const QString& Text) const { F.SetStatusText(Text); }
     void UpdateFileCounts() const { F.UpdateFileCounts(); }
     void SetStayOnTop(bool Value) const { F.SetStayOnTop(Value); }
+    // Runs before each directory entry of the folder searches started from
+    // now on: where a test holds a listing, as a dead network mount would.
+    void SetListingHook(TFolderEntryHook Hook) const { F.FSearcher->SetEntryHook(std::move(Hook)); }
 
     // ---- the reading speed with a clock of the test's own
     void SetUtcNow(std::function<QDateTime()> Now) const { F.FUtcNow = std::move(Now); }

@@ -30,11 +30,12 @@ void TFolderSearcher::TakeSoon()
 void TFolderSearcher::Start(const std::string& Folder)
 {
     ++FGeneration;
-    FSearch.Start([Folder](TSearchSink& Sink) {
+    FSearch.Start([Folder, Hook = FEntryHook](TSearchSink& Sink) {
         SearchFolder(Folder, {.FileFound = [&Sink](const std::string& File) { Sink.Add(File, false); },
                               .FolderUnreadable = [&Sink](const std::string& Unread) { Sink.Add(Unread, true); },
                               .Stop = &Sink.StopRequest(),
-                              .NameKey = FileNameSortKey});
+                              .NameKey = FileNameSortKey,
+                              .BeforeEntry = Hook});
     });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/uBackgroundSearch.h"
+#include "platform/uFolderSearch.h"
 
 #include <QObject>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TFolderSearcher : public QObject {
@@ -30,6 +32,9 @@ public:
     void Stop();
     // A search started and its end not yet reported.
     bool Searching() const { return FSearch.Running(); }
+    // Runs before each directory entry of the searches started from now on,
+    // on their threads: where tests hold a listing. Empty for none.
+    void SetEntryHook(TFolderEntryHook Hook) { FEntryHook = std::move(Hook); }
     // Every search thread, stopped ones included, has ended by Deadline.
     bool WaitUntil(std::chrono::steady_clock::time_point Deadline) { return FSearch.WaitUntil(Deadline); }
 
@@ -43,6 +48,7 @@ private:
     void TakeFindings();
     void TakeSoon();
 
+    TFolderEntryHook FEntryHook;
     TBackgroundSearch FSearch;
     // A look at the findings is posted and has not run yet.
     std::atomic<bool> FTakePosted{false};

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,19 +47,6 @@ void MakeFiles(TTempFolder& T, const std::string& Folder, int Count)
     fs::create_directories(T.Path() / Folder);
     for (int I = 0; I < Count; ++I)
         T.Write(Folder + "/f" + std::to_string(10000 + I), "");
-}
-
-// The entry hook: counts the entries read in one folder and holds the walk
-// at one of them.
-std::string CountedFolder;
-std::atomic<int> CountedEntries{0};
-int HoldAtEntry = 0;
-TGate* Gate = nullptr;
-
-void CountAndHold(const std::string& Folder)
-{
-    if (Folder == CountedFolder && ++CountedEntries == HoldAtEntry)
-        Gate->Pass();
 }
 
 } // namespace
@@ -141,28 +129,30 @@ TEST(FolderSearcher, AStopEndsTheWalkAtItsNextEntry)
     MakeFiles(T, "top/a", 20);
     MakeFiles(T, "top/many", 2000);
     MakeFiles(T, "top/z", 20);
-    TGate Held;
-    CountedFolder = (T.Path() / "top" / "many").string();
-    CountedEntries = 0;
-    HoldAtEntry = 100;
-    Gate = &Held;
-    const TFolderEntryHook Previous = SetFolderEntryHook(CountAndHold);
-
+    // Counts the entries read in "many" and holds the walk at the 100th.
+    struct THeld {
+        TGate Gate;
+        std::atomic<int> Entries{0};
+    };
+    const auto Held = std::make_shared<THeld>();
     TFolderSearcher Searcher;
+    Searcher.SetEntryHook([Held, Many = (T.Path() / "top" / "many").string()](const std::string& Folder) {
+        if (Folder == Many && ++Held->Entries == 100)
+            Held->Gate.Pass();
+    });
     TReports Reports(Searcher);
     Searcher.Start((T.Path() / "top").string());
-    ASSERT_TRUE(Held.WaitReached());
+    ASSERT_TRUE(Held->Gate.WaitReached());
     // What was found before the stop and not yet taken goes too.
     QCoreApplication::processEvents();
     const std::size_t FoundAtStop = Reports.Findings.size();
     Searcher.Stop();
     EXPECT_FALSE(Searcher.Searching());
-    Held.Open();
+    Held->Gate.Open();
     EXPECT_TRUE(Searcher.WaitUntil(TClock::now() + std::chrono::seconds(10))) << "the walk went on";
     QTest::qWait(50);
-    SetFolderEntryHook(Previous);
 
-    EXPECT_EQ(CountedEntries.load(), 100) << "entries read after the stop";
+    EXPECT_EQ(Held->Entries.load(), 100) << "entries read after the stop";
     EXPECT_EQ(Reports.Findings.size(), FoundAtStop);
     EXPECT_LE(FoundAtStop, 20u) << "only top/a's files can have come";
     EXPECT_EQ(Reports.Ends, 0);
