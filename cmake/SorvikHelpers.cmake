@@ -86,7 +86,7 @@ endfunction()
 # for the whole program. MAIN names a main() of the program's own in place
 # of tests/support/qt_main.cpp.
 function(sorvik_x11_tests name dir)
-  cmake_parse_arguments(T "" "TIMEOUT;MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;MAIN" "LIBS;ARGS" ${ARGN})
   sorvik_test_sources(_src ${name} ${dir} ${T_LIBS})
   if(NOT _src)
     return()
@@ -107,7 +107,7 @@ function(sorvik_x11_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   add_test(NAME ${name}
-           COMMAND "${SORVIK_XVFB_RUN}" -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+           COMMAND "${SORVIK_XVFB_RUN}" -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> ${T_ARGS})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb"
     TIMEOUT ${T_TIMEOUT}

@@ -64,6 +64,8 @@ TEST_F(TWindowJourney, EveryTitleBarShowsExactlyItsCaption)
 // closed, whatever height it had.
 TEST_F(TWindowJourney, RememberedWindowsOpenWithTheirWholeFrameOnTheDesktop)
 {
+    if (NotYetUnder({"fluxbox", "icewm"}))
+        GTEST_SKIP() << "not yet: a remembered place drifts";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,-40,-30,520,720,0\nLogViewer=1,5000,5000,515,308,0\n");
     Start();
     const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
@@ -101,6 +103,8 @@ TEST_F(TWindowJourney, RememberedWindowsOpenWithTheirWholeFrameOnTheDesktop)
 // program's other windows stay above it, as its windows, and no higher.
 TEST_F(TWindowJourney, StayingOnTopTheOtherWindowsStayAboveTheMainWindowOnly)
 {
+    if (NotYetUnder({"fluxbox", "icewm"}))
+        GTEST_SKIP() << "not yet: the window manager keeps or adds the above state";
     Folder.Write("Settings.ini", "[General]\nStayOnTop=1\n");
     Start();
     const QString Above = QStringLiteral("_NET_WM_STATE_ABOVE");

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <iostream>
 #include <regex>
 #include <string>
 
@@ -19,6 +20,16 @@ namespace journey {
 class TWindowJourney : public TJourney {
 protected:
     void SetUp() override { ASSERT_TRUE(TWindowManager::Running()); }
+
+    // Whether the journey is known not to hold yet under the window manager
+    // it runs under, one of Managers: it is then skipped there.
+    static bool NotYetUnder(std::initializer_list<const char*> Managers)
+    {
+        for (const char* M : Managers)
+            if (TWindowManager::Name() == QLatin1String(M))
+                return true;
+        return false;
+    }
 
     // Shown and framed by the window manager.
     static bool Framed(QWidget* W)
@@ -35,6 +46,21 @@ protected:
         if (!std::regex_search(Ini, M, std::regex(std::string("\n") + Key + "=([^\r\n]*)")))
             return {};
         return M[1];
+    }
+
+    // What a journey measured, for the reader of its output: the window
+    // manager and the screen it ran on, then Text.
+    static void Measured(const std::string& Text)
+    {
+        const QSize Screen = QGuiApplication::primaryScreen()->size();
+        std::cout << "[measured " << TWindowManager::Name().toStdString() << " " << Screen.width() << "x"
+                  << Screen.height() << "] " << Text << std::endl;
+    }
+
+    static std::string FrameText(const QRect& R)
+    {
+        return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x"
+               + std::to_string(R.height());
     }
 
     static std::string LocationText(const QRect& R, int State = 0)

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,8 +77,18 @@ unsigned long WindowOf(const QWidget* W) { return W ? static_cast<unsigned long>
 
 } // namespace
 
+QString TWindowManager::Name()
+{
+    const QString Chosen = qEnvironmentVariable("SORVIK_WINDOW_MANAGER");
+    return Chosen.isEmpty() ? QStringLiteral("openbox") : Chosen;
+}
+
 TWindowManager::TWindowManager()
 {
+    const std::string Program = Name().toStdString();
+    char Home[] = "/tmp/sorvik-wm-XXXXXX";
+    if (mkdtemp(Home))
+        FHome = Home;
 #ifdef SORVIK_HAVE_XLIB
     Display* D = XOpenDisplay(nullptr);
     if (D)
@@ -84,13 +97,24 @@ TWindowManager::TWindowManager()
 #endif
     FPid = fork();
     if (FPid == 0) {
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        if (!FHome.empty())
+            setenv("HOME", FHome.c_str(), 1);
+        // What it says about its settings is not the journeys' output.
+        const int Quiet = open("/dev/null", O_WRONLY);
+        if (Quiet >= 0) {
+            dup2(Quiet, STDOUT_FILENO);
+            dup2(Quiet, STDERR_FILENO);
+        }
+        if (Program == "openbox")
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        else
+            execlp(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int I = 0; FPid > 0 && I < 200 && !Running(); ++I)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!Running())
-        std::fprintf(stderr, "openbox did not take over the screen (scripts/bootstrap installs it)\n");
+        std::fprintf(stderr, "%s did not take over the screen (scripts/bootstrap installs it)\n", Program.c_str());
     // It announces itself before it manages windows.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
@@ -101,6 +125,10 @@ TWindowManager::~TWindowManager()
         kill(FPid, SIGTERM);
         int ExitStatus = 0;
         waitpid(FPid, &ExitStatus, 0);
+    }
+    if (!FHome.empty()) {
+        std::error_code Ignored;
+        std::filesystem::remove_all(FHome, Ignored);
     }
 #ifdef SORVIK_HAVE_XLIB
     if (FDisplay)
@@ -210,7 +238,9 @@ bool RequestClose(long long Pid)
         E.xclient.data.l[0] = static_cast<long>(XInternAtom(X.D, "WM_DELETE_WINDOW", False));
         E.xclient.data.l[1] = CurrentTime;
         XSendEvent(X.D, W, False, NoEventMask, &E);
-        XFlush(X.D);
+        // Flushed and answered before the connection closes: a request only
+        // flushed is now and then lost under load.
+        XSync(X.D, False);
         return true;
     }
 #else

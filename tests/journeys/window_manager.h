@@ -8,13 +8,17 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 class QWidget;
 
 namespace journey {
 
-// Runs openbox for as long as the object lives. Made before the
-// QApplication: Qt asks once, when it connects, what the window manager
-// supports (the frame extents among it).
+// Runs a window manager for as long as the object lives: the one that
+// SORVIK_WINDOW_MANAGER names (openbox, fluxbox or icewm), openbox without
+// it. Each runs with a home folder of its own, which it may fill with its
+// settings. Made before the QApplication: Qt asks once, when it connects,
+// what the window manager supports (the frame extents among it).
 class TWindowManager {
 public:
     TWindowManager();
@@ -24,9 +28,12 @@ public:
 
     // The window manager has announced itself on the root window.
     static bool Running();
+    // The one the journeys run under: "openbox", "fluxbox" or "icewm".
+    static QString Name();
 
 private:
     pid_t FPid = -1;
+    std::string FHome;
     // A connection of our own for as long as the window manager runs: the
     // X server resets when its last client leaves, and a window manager
     // connecting meanwhile is turned away.
