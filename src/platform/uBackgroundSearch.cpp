@@ -6,8 +6,10 @@
 #include <thread>
 #include <utility>
 
+// One search; shared by its owner and the thread that runs it, so that
+// either may go first.
 struct TBackgroundSearch::TRun final : TSearchSink {
-    explicit TRun(const std::function<void()>& Wake) : FWake(Wake) {}
+    TRun(std::function<void()> Wake, TBody Body) : FWake(std::move(Wake)), FBody(std::move(Body)) {}
 
     void Add(std::string Path, bool Unreadable) override
     {
@@ -23,79 +25,102 @@ struct TBackgroundSearch::TRun final : TSearchSink {
 
     const std::atomic<bool>& StopRequest() const override { return Stop; }
 
-    void Execute(const TBody& Body)
+    void Execute()
     {
         std::exception_ptr Thrown;
         try {
-            Body(*this);
+            FBody(*this);
         } catch (...) {
             Thrown = std::current_exception();
         }
+        // What the body holds (the owner's hooks among it) goes on this
+        // thread, before the end is told.
+        FBody = nullptr;
         std::lock_guard<std::mutex> Guard(Lock);
         Error = Thrown;
         Ended = true;
-        EndedChanged.notify_all();
         if (!Stop.load(std::memory_order_relaxed))
             FWake();
     }
 
-    bool HasEnded()
-    {
-        std::lock_guard<std::mutex> Guard(Lock);
-        return Ended;
-    }
-
-    // Joins the thread once it has ended; false while it runs on.
-    bool JoinIfEnded()
-    {
-        if (!Thread.joinable())
-            return true;
-        if (!HasEnded())
-            return false;
-        Thread.join();
-        return true;
-    }
-
-    const std::function<void()>& FWake;
+    const std::function<void()> FWake;
+    TBody FBody;
     std::mutex Lock;
-    std::condition_variable EndedChanged;
     std::deque<TSearchFinding> Findings;
     std::atomic<bool> Stop{false};   // written under Lock; read by the walk without it
     bool Ended = false;
     std::exception_ptr Error;
-    std::thread Thread;
 };
 
-TBackgroundSearch::TBackgroundSearch(std::function<void()> Wake) : FWake(std::move(Wake)) {}
+// The threads of one owner's searches: how many run, and the one search
+// that waits for one of them to be free.
+struct TBackgroundSearch::TThreads {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::size_t Running = 0;
+    std::shared_ptr<TRun> Waiting;
 
-TBackgroundSearch::~TBackgroundSearch()
+    // A thread's life: its search, then the one that waits, if any.
+    static void Serve(const std::shared_ptr<TThreads>& Threads, std::shared_ptr<TRun> Run)
+    {
+        while (Run) {
+            Run->Execute();
+            std::lock_guard<std::mutex> Guard(Threads->Lock);
+            Run = std::move(Threads->Waiting);
+            Threads->Waiting = nullptr;
+            if (!Run) {
+                --Threads->Running;
+                Threads->Changed.notify_all();
+            }
+        }
+    }
+};
+
+TBackgroundSearch::TBackgroundSearch(std::function<void()> Wake)
+    : FWake(std::move(Wake)), FThreads(std::make_shared<TThreads>())
 {
-    Stop();
-    for (const std::unique_ptr<TRun>& R : FStopped)
-        if (R->Thread.joinable())
-            R->Thread.join();
 }
+
+TBackgroundSearch::~TBackgroundSearch() { Stop(); }
 
 void TBackgroundSearch::Start(TBody Body)
 {
     Stop();
-    auto Run = std::make_unique<TRun>(FWake);
-    TRun* const R = Run.get();
-    R->Thread = std::thread([R, Body = std::move(Body)] { R->Execute(Body); });
+    auto Run = std::make_shared<TRun>(FWake, std::move(Body));
+    {
+        std::lock_guard<std::mutex> Guard(FThreads->Lock);
+        if (FThreads->Running >= MaxThreads) {
+            FThreads->Waiting = Run;
+            FRun = std::move(Run);
+            return;
+        }
+        ++FThreads->Running;
+    }
+    try {
+        std::thread(TThreads::Serve, FThreads, Run).detach();
+    } catch (...) {
+        std::lock_guard<std::mutex> Guard(FThreads->Lock);
+        --FThreads->Running;
+        throw;
+    }
     FRun = std::move(Run);
 }
 
 void TBackgroundSearch::Stop()
 {
-    if (FRun) {
-        {
-            std::lock_guard<std::mutex> Guard(FRun->Lock);
-            FRun->Stop.store(true, std::memory_order_relaxed);
-            FRun->Findings.clear();
-        }
-        FStopped.push_back(std::move(FRun));
+    if (!FRun)
+        return;
+    {
+        std::lock_guard<std::mutex> Guard(FRun->Lock);
+        FRun->Stop.store(true, std::memory_order_relaxed);
+        FRun->Findings.clear();
     }
-    Reap();
+    {
+        std::lock_guard<std::mutex> Guard(FThreads->Lock);
+        if (FThreads->Waiting == FRun)
+            FThreads->Waiting = nullptr;
+    }
+    FRun = nullptr;
 }
 
 bool TBackgroundSearch::Take(std::vector<TSearchFinding>& Into, std::size_t Max, std::exception_ptr& Error)
@@ -113,29 +138,18 @@ bool TBackgroundSearch::Take(std::vector<TSearchFinding>& Into, std::size_t Max,
             return false;
         Error = FRun->Error;
     }
-    FRun->JoinIfEnded();
-    FRun.reset();
+    FRun = nullptr;
     return true;
 }
 
 bool TBackgroundSearch::WaitUntil(std::chrono::steady_clock::time_point Deadline)
 {
-    const auto Wait = [Deadline](TRun& R) {
-        std::unique_lock<std::mutex> Guard(R.Lock);
-        return R.EndedChanged.wait_until(Guard, Deadline, [&R] { return R.Ended; });
-    };
-    if (FRun && !Wait(*FRun))
-        return false;
-    for (const std::unique_ptr<TRun>& R : FStopped)
-        if (!Wait(*R))
-            return false;
-    if (FRun)
-        FRun->JoinIfEnded();
-    Reap();
-    return true;
+    std::unique_lock<std::mutex> Guard(FThreads->Lock);
+    return FThreads->Changed.wait_until(Guard, Deadline, [this] { return FThreads->Running == 0; });
 }
 
-void TBackgroundSearch::Reap()
+std::size_t TBackgroundSearch::Threads() const
 {
-    std::erase_if(FStopped, [](const std::unique_ptr<TRun>& R) { return R->JoinIfEnded(); });
+    std::lock_guard<std::mutex> Guard(FThreads->Lock);
+    return FThreads->Running;
 }

@@ -36,20 +36,30 @@ class TBackgroundSearch {
 public:
     using TBody = std::function<void(TSearchSink& Sink)>;
 
+    // Threads at most, stopped searches' included: a search stuck in a
+    // system call (a listing on a dead network mount) keeps its thread until
+    // the call returns, and a new search does not add one more past these.
+    static constexpr std::size_t MaxThreads = 4;
+
     // Wake runs on a search's thread when findings wait where none did, and
     // once when the search has ended; never for a search once it was
     // stopped. It must neither block nor call back here: it posts.
     explicit TBackgroundSearch(std::function<void()> Wake);
-    // Stops every search and waits for its thread.
+    // Stops the search in progress and waits for no thread: a stopped
+    // search touches nothing of its owner's.
     ~TBackgroundSearch();
     TBackgroundSearch(const TBackgroundSearch&) = delete;
     TBackgroundSearch& operator=(const TBackgroundSearch&) = delete;
 
-    // Runs Body on a new thread; a search in progress is stopped first.
+    // Runs Body on a thread of its own; a search in progress is stopped
+    // first. While MaxThreads threads are still held by stopped searches,
+    // Body waits (running) until the first of them is free and then runs
+    // on it.
     void Start(TBody Body);
-    // The search in progress ends at its next look at the stop request;
-    // what it found and was not taken is dropped. Its thread is not waited
-    // for, so a search stuck in a system call holds nobody.
+    // The search in progress ends at its next look at the stop request, or
+    // never runs when it waits for a thread; what it found and was not taken
+    // is dropped. Its thread is not waited for, so a search stuck in a
+    // system call holds nobody.
     void Stop();
     // Started, and its end not yet taken.
     bool Running() const { return FRun != nullptr; }
@@ -57,16 +67,17 @@ public:
     // order. True when those were its last: the search has ended, its end is
     // taken (Running turns false), and Error holds what it threw, if it did.
     bool Take(std::vector<TSearchFinding>& Into, std::size_t Max, std::exception_ptr& Error);
-    // Waits until the thread of every search, stopped ones included, has
+    // Waits until every thread of the searches, stopped ones included, has
     // ended; false when Deadline comes first.
     bool WaitUntil(std::chrono::steady_clock::time_point Deadline);
+    // The threads running now for searches, stopped ones included.
+    std::size_t Threads() const;
 
 private:
     struct TRun;
-    // Lets go of the stopped searches whose threads have ended.
-    void Reap();
+    struct TThreads;
 
     const std::function<void()> FWake;
-    std::unique_ptr<TRun> FRun;
-    std::vector<std::unique_ptr<TRun>> FStopped;
+    const std::shared_ptr<TThreads> FThreads;
+    std::shared_ptr<TRun> FRun;
 };

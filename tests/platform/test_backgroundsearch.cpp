@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -143,6 +145,103 @@ TEST(BackgroundSearch, ASearchStuckInACallHoldsNeitherTheNextSearchNorTheWait)
     ASSERT_TRUE(Search.WaitUntil(TClock::now() + 10s));
     EXPECT_FALSE(Search.Take(Taken, 10, Error));
     EXPECT_EQ(Taken.size(), 2u);
+}
+
+namespace {
+
+// The searches that came into their body, and the most of them in it at once.
+struct TEntries {
+    void Enter()
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        ++Entered;
+        MostInside = std::max(MostInside, ++Inside);
+        Changed.notify_all();
+    }
+    void Leave()
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        --Inside;
+        Changed.notify_all();
+    }
+    bool WaitEntered(int Count)
+    {
+        std::unique_lock<std::mutex> Guard(Lock);
+        return Changed.wait_for(Guard, 10s, [&] { return Entered >= Count; });
+    }
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Entered = 0;
+    int Inside = 0;
+    int MostInside = 0;
+};
+
+} // namespace
+
+// On a dead mount each search stopped in a listing keeps its thread until
+// the call returns. Added and cancelled again and again, no more than
+// MaxThreads of them hold one; a search started then waits for the first
+// to come back and runs on its thread, and the stopped ones that waited
+// never run.
+TEST(BackgroundSearch, SearchesStoppedInAHungCallDoNotPileUpThreads)
+{
+    const auto Gate = std::make_shared<TGate>();
+    const auto Entries = std::make_shared<TEntries>();
+    const auto Hung = [Gate, Entries](TSearchSink&) {
+        Entries->Enter();
+        Gate->Pass();   // deaf to the stop, as a listing that does not return
+        Entries->Leave();
+    };
+    constexpr int Most = static_cast<int>(TBackgroundSearch::MaxThreads);
+    TWakes Wakes;
+    TBackgroundSearch Search([&Wakes] { Wakes(); });
+    for (int I = 0; I < 3 * Most; ++I) {
+        Search.Start(Hung);
+        if (I < Most) {
+            ASSERT_TRUE(Entries->WaitEntered(I + 1));
+        }
+        Search.Stop();
+        EXPECT_LE(Search.Threads(), TBackgroundSearch::MaxThreads);
+    }
+    Search.Start([](TSearchSink& Sink) { Sink.Add("/live/a", false); });
+    EXPECT_TRUE(Search.Running());
+
+    Gate->Open();
+    std::vector<TSearchFinding> Taken;
+    std::exception_ptr Error;
+    ASSERT_TRUE(TakeAll(Search, Wakes, 10, Taken, Error));
+    EXPECT_EQ(Taken, (std::vector<TSearchFinding>{{"/live/a", false}}));
+    ASSERT_TRUE(Search.WaitUntil(TClock::now() + 10s));
+    EXPECT_EQ(Search.Threads(), 0u);
+    std::lock_guard<std::mutex> Guard(Entries->Lock);
+    EXPECT_EQ(Entries->Entered, Most) << "stopped searches that waited for a thread ran after all";
+    EXPECT_EQ(Entries->MostInside, Most);
+}
+
+// The owner goes while its stopped search hangs in a call: its destruction
+// waits for nothing, and the search, once back, wakes nobody.
+TEST(BackgroundSearch, TheOwnersEndWaitsForNoSearchStuckInACall)
+{
+    const auto Gate = std::make_shared<TGate>();
+    const auto Back = std::make_shared<TGate>();
+    TWakes Wakes;
+    int WakesAtEnd = 0;
+    {
+        TBackgroundSearch Search([&Wakes] { Wakes(); });
+        Search.Start([Gate, Back](TSearchSink& Sink) {
+            Sink.Add("/dead/first", false);
+            Gate->Pass();
+            Sink.Add("/dead/late", false);
+            Back->Open();
+            Back->Pass();
+        });
+        ASSERT_TRUE(Gate->WaitReached());
+        WakesAtEnd = Wakes.Count();
+    }
+    EXPECT_FALSE(Gate->Left()) << "the owner's end waited for the stuck search";
+    Gate->Open();
+    ASSERT_TRUE(Back->WaitLeft());
+    EXPECT_EQ(Wakes.Count(), WakesAtEnd);
 }
 
 // What a search throws comes with its end, after what it found before.

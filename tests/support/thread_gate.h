@@ -14,8 +14,11 @@ public:
     {
         std::unique_lock<std::mutex> Guard(FLock);
         FReached = true;
+        ++FArrivals;
         FChanged.notify_all();
         FChanged.wait_for(Guard, std::chrono::seconds(30), [this] { return FOpen; });
+        FLeft = true;
+        FChanged.notify_all();
     }
     // A thread has come to the gate.
     bool Reached()
@@ -27,6 +30,24 @@ public:
     {
         std::unique_lock<std::mutex> Guard(FLock);
         return FChanged.wait_for(Guard, Timeout, [this] { return FReached; });
+    }
+    // Threads have come to the gate Count times in all.
+    bool WaitArrivals(int Count, std::chrono::milliseconds Timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> Guard(FLock);
+        return FChanged.wait_for(Guard, Timeout, [&] { return FArrivals >= Count; });
+    }
+    // The thread held here has gone on: the gate was opened, or the half
+    // minute is up.
+    bool Left()
+    {
+        std::lock_guard<std::mutex> Guard(FLock);
+        return FLeft;
+    }
+    bool WaitLeft(std::chrono::milliseconds Timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> Guard(FLock);
+        return FChanged.wait_for(Guard, Timeout, [this] { return FLeft; });
     }
     void Open()
     {
@@ -40,4 +61,6 @@ private:
     std::condition_variable FChanged;
     bool FReached = false;
     bool FOpen = false;
+    bool FLeft = false;
+    int FArrivals = 0;
 };

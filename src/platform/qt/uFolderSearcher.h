@@ -21,9 +21,8 @@ class TFolderSearcher : public QObject {
     Q_OBJECT
 public:
     explicit TFolderSearcher(QObject* Parent = nullptr);
-    // Stops the search and waits for its thread: the program's end waits
-    // no longer than WaitUntil allows, and ends the process when a thread
-    // is stuck in a system call.
+    // Stops the search and waits for no thread: a search stuck in a system
+    // call is left to end on its own, and touches nothing of this one's.
     ~TFolderSearcher() override;
 
     // Searches Folder as SearchFolder does; a search in progress is stopped.
@@ -49,9 +48,11 @@ private:
     void TakeSoon();
 
     TFolderEntryHook FEntryHook;
-    TBackgroundSearch FSearch;
     // A look at the findings is posted and has not run yet.
     std::atomic<bool> FTakePosted{false};
     // Counts starts and stops: a slice's signals end when either comes.
     std::uint64_t FGeneration = 0;
+    // Last, so that it goes first: its search is stopped, and wakes this
+    // one no more, before anything the wake-ups touch goes.
+    TBackgroundSearch FSearch;
 };
