@@ -61,9 +61,9 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent)
 
 TFormMain::~TFormMain()
 {
-    // Stops the folder search and waits for its thread.
+    const bool Ended = EndBackgroundWork(std::chrono::steady_clock::now() + BackgroundWorkWait);
     FSearcher.reset();
-    DestroyWorker();
+    DestroyWorker(Ended);
     if (Settings && Settings->MainFormLocation && Settings->MainFormLocation->Form() == this)
         Settings->MainFormLocation->Attach(nullptr);
 }
@@ -232,15 +232,32 @@ void TFormMain::CreateWorker()
     FWorker->Start();
 }
 
-void TFormMain::DestroyWorker()
+bool TFormMain::EndBackgroundWork(std::chrono::steady_clock::time_point Deadline)
 {
+    if (FSearcher)
+        FSearcher->Stop();
     if (FWorker) {
         FWorker->DetachWindow();
         FWorker->Terminate();
-        FWorker->WaitFor();
-        FWorker.reset();
     }
-    // Only now that the worker has ended may the log go.
+    bool Ended = !FSearcher || FSearcher->WaitUntil(Deadline);
+    if (FWorker) {
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        Ended = FWorker->WaitFor(std::max(Left, std::chrono::milliseconds(0))) && Ended;
+    }
+    return Ended;
+}
+
+void TFormMain::DestroyWorker(bool Ended)
+{
+    // A worker still stuck in a system call is let go with what it uses:
+    // detached from the window and asked to end, it touches nothing of the
+    // window's when the call returns, and the program's end does not wait.
+    if (!Ended)
+        static_cast<void>(FWorker.release());
+    FWorker.reset();
+    // The log only now: the worker may be filling its newest record until it ends.
     FFileList.reset();
 }
 

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -93,10 +94,13 @@ public:
     // The log viewer offers these two as well.
     QAction* SaveLogAction() const { return ActionSaveLog; }
     QAction* ClearLogAction() const { return ActionClearLog; }
-    // The worker, whose end the program waits for no longer than it must.
-    TSorvikThread* Worker() const { return FWorker.get(); }
-    // The search through the folders being added; the program's end stops it.
-    TFolderSearcher* Searcher() const { return FSearcher.get(); }
+    // Stops the folder search and the worker (which no longer posts here and
+    // gives up the file in hand) and waits for both until Deadline. False
+    // when one is still in a system call then (a read or a listing on a dead
+    // network mount): it is not waited for any longer.
+    bool EndBackgroundWork(std::chrono::steady_clock::time_point Deadline);
+    // The longest the window's destruction waits for them.
+    static constexpr std::chrono::milliseconds BackgroundWorkWait{500};
 
 signals:
     // What happened to the log: a file the worker took up, a file it
@@ -155,7 +159,7 @@ private:
     // Whether the bar's rows now are those of the window's normal bounds.
     bool ToolBarRowsCount() const;
     void CreateWorker();
-    void DestroyWorker();
+    void DestroyWorker(bool Ended);
     void BuildHashRows();
     void SetCheckedHashTypes(THashTypes Types);
     void SetAllHashTypeChecks(bool Checked);

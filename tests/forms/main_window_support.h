@@ -107,7 +107,7 @@ public:
     void Deliver(TWorkerEvent Event, std::intptr_t Number = 0, std::shared_ptr<TWorkerPayload> Payload = nullptr)
     {
         TWindowMessage M = WorkerMessage(Event, Number, std::move(Payload));
-        EXPECT_TRUE(Form->Worker()->WindowHandle.Post(M));
+        EXPECT_TRUE(Access().Worker().WindowHandle.Post(M));
     }
     void Settle()
     {
@@ -136,7 +136,7 @@ public:
             [this] {
                 Access().UpdateActions();
                 return Access().IdleMessagesHandled() > FIdleSeen && FileQueue->Count() == 0 && !Access().IsWorkerBusy()
-                       && Ui.ActionClearLog->isEnabled() && !Form->Searcher()->Searching();
+                       && Ui.ActionClearLog->isEnabled() && !Access().Searching();
             },
             Timeout);
         FIdleSeen = Access().IdleMessagesHandled();

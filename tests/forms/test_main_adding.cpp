@@ -175,7 +175,7 @@ TEST(MainWindowAdding, FoldersThatCannotBeReadAreReported)
         }
         M.Access().AddPaths({Q(Str(Top))});
         // The search runs on: the folder stays locked until it has ended.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !M.Form->Searcher()->Searching(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !M.Access().Searching(); }, 10000));
     }
     ::chmod(Str(Top / "locked").c_str(), 0755);
     ASSERT_TRUE(M.WaitIdle());

@@ -280,7 +280,7 @@ TEST(MainWindowEvents, ACancellationInTheSliceOfItsProgressShowsTheResetAtOnce)
     auto F = Record("/data/big.bin");
     for (TWindowMessage W : {WorkerMessage(weFileStarted, 0, M.FilePayload(F)), WorkerMessage(weProgress, 37),
                              WorkerMessage(weFileCancelled, 0, M.TextPayload("/data/big.bin"))})
-        ASSERT_TRUE(M.Form->Worker()->WindowHandle.Post(W));
+        ASSERT_TRUE(M.Access().Worker().WindowHandle.Post(W));
     ASSERT_TRUE(QTest::qWaitFor([&] { return M.Ui.StatusText() == "Cancelled"; }, 5000));
     EXPECT_EQ(M.Ui.ProgressBar->value(), 0);
     EXPECT_EQ(M.Ui.StatusBar->PanelText(4), "");
@@ -298,7 +298,7 @@ TEST(MainWindowEvents, ProgressOfASupersededFileStaysWhenTheNextSendsNone)
                              WorkerMessage(weFileStarted, 0, M.FilePayload(B)),
                              WorkerMessage(weError, 0, M.TextPayload("[EFOpenError] Not a regular file", B)),
                              WorkerMessage(weIdle)})
-        ASSERT_TRUE(M.Form->Worker()->WindowHandle.Post(W));
+        ASSERT_TRUE(M.Access().Worker().WindowHandle.Post(W));
     ASSERT_TRUE(QTest::qWaitFor([&] { return M.Ui.StatusText() == "Finished" && M.Access().FileList().Count() == 2; }, 5000));
     EXPECT_EQ(M.Ui.EditFile->text(), "/data/pipe");
     EXPECT_EQ(M.Ui.ProgressBar->value(), 100);

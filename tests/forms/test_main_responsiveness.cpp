@@ -167,7 +167,7 @@ TEST(MainResponsiveness, FilesReportedInABurstAllReachTheLogAndTheBoxesShowTheLa
         for (TWindowMessage M : {Message(weFileStarted, 0, TMainWindowFixture::FilePayload(File)),
                                  Message(weFileProperties, 0, Props), Message(weProgress, 100),
                                  Message(weFileFinished, 0, Digests)})
-            ASSERT_TRUE(F.Form->Worker()->WindowHandle.Post(M));
+            ASSERT_TRUE(F.Access().Worker().WindowHandle.Post(M));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return F.Access().FileList().Count() == 3 && !F.Ui.EditFileSize->text().isEmpty(); },
                                 5000));

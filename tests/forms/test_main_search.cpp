@@ -116,7 +116,7 @@ TEST_F(MainWindowSearch, CancelDropsWhatTheSearchWouldStillAddAndWhatWaitsBehind
     ASSERT_TRUE(M.Ui.ActionCancel->isEnabled());
     QTest::mouseClick(M.Ui.TB_Cancel, Qt::LeftButton);
     EXPECT_EQ(FileQueue->Count(), 0);
-    EXPECT_FALSE(M.Form->Searcher()->Searching());
+    EXPECT_FALSE(M.Access().Searching());
 
     H.Release();
     ASSERT_TRUE(M.WaitIdle());
@@ -150,10 +150,77 @@ TEST_F(MainWindowSearch, ClosingStopsTheSearchAtOnce)
 {
     M.Form->close();
     EXPECT_FALSE(M.Form->isVisible());
-    EXPECT_FALSE(M.Form->Searcher()->Searching());
+    EXPECT_FALSE(M.Access().Searching());
 
     H.Release();
-    EXPECT_TRUE(M.Form->Searcher()->WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_TRUE(M.Access().SearchesEndedBy(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
     ASSERT_TRUE(M.WaitIdle());
     EXPECT_EQ(M.Logged(), (std::vector<std::string>{H.Files[0], H.Files[1], H.Files[2]}));
 }
+
+// The window destroyed while the worker's read and a search's listing hang:
+// its destruction waits for neither past its bound, so both are still held
+// once it is gone; let go, they end without reaching it.
+TEST_F(MainWindowSearch, DestructionWaitsForAHeldReadOrListingNoLongerThanItsBound)
+{
+    M.Form.reset();
+    EXPECT_FALSE(H.Read.Left()) << "the destruction waited for the held read";
+    EXPECT_FALSE(H.Listing->Left()) << "the destruction waited for the held listing";
+
+    H.Release();
+    EXPECT_TRUE(H.Read.WaitLeft());
+    EXPECT_TRUE(H.Listing->WaitLeft());
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+int ProcessThreads()
+{
+    int Count = 0;
+    for ([[maybe_unused]] const auto& Task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++Count;
+    return Count;
+}
+
+} // namespace
+
+// On a dead mount each Cancel leaves its search's thread in the listing.
+// Added and cancelled again and again, the threads held stay few; a folder
+// added once all of them are held is searched when one comes back.
+TEST_F(MainWindowSearch, AddingAndCancellingOnAHungListingDoesNotPileUpThreads)
+{
+    const auto Held = std::make_shared<TGate>();
+    MainWindowAccess(*M.Form).SetListingHook(
+        [Held, Folder = (H.T.Path() / "top" / "held").string()](const std::string& Listed) {
+            if (Listed == Folder)
+                Held->Pass();
+        });
+    const std::string Free = H.T.WriteFiles({"free/f.txt"})[0];
+    M.Access().UpdateActions();
+    M.Ui.ActionCancel->trigger();
+    ASSERT_FALSE(M.Access().Searching());
+    const int Before = ProcessThreads();
+
+    constexpr int Most = static_cast<int>(TBackgroundSearch::MaxThreads);
+    for (int I = 0; I < 3 * Most; ++I) {
+        M.Access().AddPaths({H.Top});
+        ASSERT_TRUE(M.Access().Searching());
+        // Those that get a thread hang in "held" before the Cancel.
+        if (I < Most - 1) {
+            ASSERT_TRUE(Held->WaitArrivals(I + 1));
+        }
+        M.Access().UpdateActions();
+        M.Ui.ActionCancel->trigger();
+        EXPECT_FALSE(M.Access().Searching());
+    }
+    EXPECT_LE(ProcessThreads(), Before + Most - 1);
+
+    M.Access().AddPaths({Q((H.T.Path() / "free").string())});
+    EXPECT_TRUE(M.Access().Searching()) << "waits for a thread to come back";
+    Held->Open();
+    H.Release();
+    ASSERT_TRUE(M.WaitIdle());
+    EXPECT_EQ(M.Logged(), (std::vector<std::string>{H.Files[0], Free}));
+}
+#endif

@@ -91,7 +91,7 @@ TEST(MainWindow, ShortcutsSelectAndExport)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(M.Form.get()));
     QTest::keyClick(M.Form.get(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(M.Ui.CheckedHashTypes(), 0u);
-    EXPECT_EQ(M.Form->Worker()->HashTypes.load(), 0u);
+    EXPECT_EQ(M.Access().Worker().HashTypes.load(), 0u);
     QTest::keyClick(M.Form.get(), Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(M.Ui.CheckedHashTypes(), AllHashTypes());
     QGuiApplication::clipboard()->clear();
@@ -150,7 +150,7 @@ TEST(MainWindow, SelectButtonLeavesItsRowTheOnlyOneChecked)
     M.Form->show();
     QTest::mouseClick(M.Ui.HashRow(htMD5).SelectButton, Qt::LeftButton);
     EXPECT_EQ(M.Ui.CheckedHashTypes(), HashTypeBit(htMD5));
-    EXPECT_EQ(M.Form->Worker()->HashTypes.load(), HashTypeBit(htMD5));
+    EXPECT_EQ(M.Access().Worker().HashTypes.load(), HashTypeBit(htMD5));
 }
 
 TEST(MainWindow, SettingsNamingNoTypeCheckNoRow)
@@ -293,8 +293,8 @@ TEST(MainWindow, FileCounts)
 {
     TMainWindowFixture M;
     // The worker stays out of the queue for this test.
-    M.Form->Worker()->Terminate();
-    M.Form->Worker()->WaitFor();
+    M.Access().Worker().Terminate();
+    M.Access().Worker().WaitFor();
     M.Access().UpdateFileCounts();
     EXPECT_EQ(M.Ui.StatusBar->PanelText(2), "");
     FileQueue->Push("x");

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -24,6 +25,15 @@ public:
     // The properties of the file last reported.
     const TFileProperties& CurrentFileProps() const { return F.FCurrentFileProps; }
     bool IsWorkerBusy() const { return F.IsWorkerBusy(); }
+    // The worker: its window handle, its hash types.
+    TSorvikThread& Worker() const { return *F.FWorker; }
+    // A folder search started and its end not yet taken.
+    bool Searching() const { return F.FSearcher->Searching(); }
+    // Every thread of the folder searches, stopped ones included, has ended by Deadline.
+    bool SearchesEndedBy(std::chrono::steady_clock::time_point Deadline) const
+    {
+        return F.FSearcher->WaitUntil(Deadline);
+    }
     // The image panels 0 and 1 of the status bar show now.
     int StatusImage(int Panel) const { return F.StatusImage(Panel); }
     bool MessagesVisible() const { return F.MessagesVisible(); }
