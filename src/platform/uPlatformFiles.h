@@ -152,7 +152,11 @@ public:
 // previous one where the folder allows it: a temporary file beside the
 // target, then a replacing rename. An existing file must be one we may
 // write (a read-only one is refused); links are followed to their target,
-// the old file's mode and owner are kept, a device or FIFO is written to in
+// but in a folder anyone writes and only owners clear (sticky and writable
+// by all, such as /tmp) neither another user's link nor another user's file
+// is used ("Permission denied", nothing written), the rule Linux applies
+// where it protects them, here whatever the machine's setting; the old
+// file's mode and owner are kept, a device or FIFO is written to in
 // place, and a writable file in a folder that takes no new file (or no
 // temporary file at all: no free inode, a quota), or that will not let it be
 // replaced (a sticky folder), is overwritten in place once room for the

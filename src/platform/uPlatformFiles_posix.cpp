@@ -8,12 +8,12 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string_view>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -269,6 +269,7 @@ public:
         FFd = Fd;
     }
     int Get() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
     bool Valid() const { return FFd >= 0; }
     // The result of close(2): a delayed write error shows here.
     bool Close()
@@ -294,21 +295,108 @@ private:
     throw EFileWriteFailure(std::strerror(errno ? errno : EIO));
 }
 
-// The file a chain of symbolic links ends at (which need not exist: writing
-// through a dangling link creates the file it names).
-std::filesystem::path FollowLinks(std::filesystem::path Path)
+// A folder anyone may add names to but only their owners remove (such as
+// /tmp): a name there may be another user's trap.
+bool SharedFolder(const struct stat& Folder)
 {
-    namespace fs = std::filesystem;
-    for (int Hop = 0; Hop < 40; ++Hop) {
-        std::error_code Ec;
-        if (!fs::is_symlink(fs::symlink_status(Path, Ec)))
-            return Path;
-        const fs::path Link = fs::read_symlink(Path, Ec);
-        if (Ec)
-            throw std::system_error(Ec);
-        Path = Link.is_absolute() ? Link : Path.parent_path() / Link;
+    return (Folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+// Whether the saver may trust an entry of Folder owned by Owner: anywhere but
+// in a shared folder, or when it is the saver's own or the folder owner's.
+// The system's rule for following links and opening files to create them
+// where it protects them; applied here whatever the machine's setting.
+bool Trusted(const struct stat& Folder, uid_t Owner)
+{
+    return !SharedFolder(Folder) || Owner == ::geteuid() || Owner == Folder.st_uid;
+}
+
+// Where a save's name leads: the folder that holds the file, and the file's
+// name in it, which is no symbolic link (the file need not exist: writing
+// through a dangling link creates the file it names).
+struct TSaveTarget {
+    TDescriptor Folder;
+    std::string Name;
+};
+
+// Follows the name a part at a time, each part opened relative to the folder
+// before it, so that what is checked is what is used: a symbolic link is
+// followed only where the system's protection would follow it, on the way
+// and at the end. Any length of name is reached this way.
+TSaveTarget FindSaveTarget(const std::string& FileName)
+{
+    if (FileName.empty())
+        CreateFailure(ENOENT);
+    auto Split = [](std::string_view Path) {
+        std::vector<std::string> Parts;
+        for (std::size_t From = 0; From <= Path.size();) {
+            std::size_t To = Path.find('/', From);
+            if (To == std::string_view::npos)
+                To = Path.size();
+            Parts.emplace_back(Path.substr(From, To - From));
+            From = To + 1;
+        }
+        return Parts;
+    };
+    auto OpenPath = [](int At, const char* Name, int Flags) {
+        const int Fd = ::openat(At, Name, O_PATH | O_CLOEXEC | Flags);
+        if (Fd < 0)
+            CreateFailure(errno);
+        return Fd;
+    };
+    // Parts still to walk, the next one last.
+    std::vector<std::string> Left = Split(FileName);
+    std::reverse(Left.begin(), Left.end());
+    TDescriptor Folder(OpenPath(AT_FDCWD, FileName[0] == '/' ? "/" : ".", O_DIRECTORY));
+    int Links = 0;
+    for (;;) {
+        std::string Name = std::move(Left.back());
+        Left.pop_back();
+        const bool Last = Left.empty();
+        if (Last && (Name.empty() || Name == "." || Name == ".."))
+            CreateFailure(EISDIR);   // the name ends in a folder
+        if (Name.empty() || Name == ".")
+            continue;
+        const int Fd = ::openat(Folder.Get(), Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (Fd < 0 && errno == ENOENT && Last)
+            return {TDescriptor(Folder.Release()), std::move(Name)};
+        if (Fd < 0)
+            CreateFailure(errno);
+        TDescriptor Entry(Fd);
+        struct stat Own {};
+        if (::fstat(Entry.Get(), &Own) != 0)
+            CreateFailure(errno);
+        if (S_ISLNK(Own.st_mode)) {
+            struct stat Holder {};
+            if (::fstat(Folder.Get(), &Holder) != 0)
+                CreateFailure(errno);
+            if (!Trusted(Holder, Own.st_uid))
+                CreateFailure(EACCES);
+            if (++Links > 40)
+                CreateFailure(ELOOP);
+            // Some links (those of /proc) give no size.
+            std::string Text(static_cast<std::size_t>(std::max<off_t>(Own.st_size, PATH_MAX)) + 1, '\0');
+            const ssize_t Length = ::readlinkat(Entry.Get(), "", Text.data(), Text.size());
+            if (Length < 0)
+                CreateFailure(errno);
+            if (Length == 0 || static_cast<std::size_t>(Length) == Text.size())
+                CreateFailure(Length == 0 ? ENOENT : ENAMETOOLONG);   // empty, or changed while read
+            Text.resize(static_cast<std::size_t>(Length));
+            std::vector<std::string> Parts = Split(Text);
+            Left.insert(Left.end(), Parts.rbegin(), Parts.rend());
+            if (Text[0] == '/')
+                Folder.Reset(OpenPath(AT_FDCWD, "/", O_DIRECTORY));
+            continue;
+        }
+        if (Last) {
+            if (S_ISDIR(Own.st_mode))
+                CreateFailure(EISDIR);
+            return {TDescriptor(Folder.Release()), std::move(Name)};
+        }
+        if (!S_ISDIR(Own.st_mode))
+            CreateFailure(ENOTDIR);
+        Folder.Reset(Entry.Release());
     }
-    throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 void WriteAllTo(const std::function<void(std::ostream&)>& Write, int Fd)
@@ -423,28 +511,28 @@ void OverwriteInPlace(const std::function<void(std::ostream&)>& Write, int Fd, o
 
 void SaveReplacing(const std::string& FileName, const std::function<void(std::ostream&)>& Write)
 {
-    namespace fs = std::filesystem;
-    fs::path Target;
-    try {
-        Target = FollowLinks(fs::path(FileName));
-    } catch (const std::system_error& E) {
-        CreateFailure(E.code().value());
-    }
+    const TSaveTarget Target = FindSaveTarget(FileName);
+    const int Folder = Target.Folder.Get();
+    const char* const Name = Target.Name.c_str();
 
     // An existing file must be one we may write: replacing it through a
     // rename would otherwise overwrite what creating it could not. Opening
     // it for writing (without truncating) asks the system exactly that, and
     // the descriptor serves when no temporary file can be made beside it.
+    // O_NONBLOCK: a FIFO without a reader fails instead of hanging.
+    TDescriptor Existing(::openat(Folder, Name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!Existing.Valid() && errno != ENOENT)
+        CreateFailure(errno);
+    const bool Exists = Existing.Valid();
     struct stat Old {};
-    const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-    TDescriptor Existing;
     if (Exists) {
-        if (S_ISDIR(Old.st_mode))
-            CreateFailure(EISDIR);
-        // O_NONBLOCK: a FIFO without a reader fails instead of hanging.
-        Existing.Reset(::open(Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (!Existing.Valid())
+        struct stat Holder {};
+        if (::fstat(Existing.Get(), &Old) != 0 || ::fstat(Folder, &Holder) != 0)
             CreateFailure(errno);
+        // Creating another user's file anew in a shared folder is refused as
+        // the system refuses it where it protects such files.
+        if (S_ISREG(Old.st_mode) && !Trusted(Holder, Old.st_uid))
+            CreateFailure(EACCES);
         if (!S_ISREG(Old.st_mode)) {
             // A device or a FIFO is written to, never replaced by a file.
             ::fcntl(Existing.Get(), F_SETFL, ::fcntl(Existing.Get(), F_GETFL) & ~O_NONBLOCK);
@@ -459,11 +547,12 @@ void SaveReplacing(const std::string& FileName, const std::function<void(std::os
     TDescriptor Scratch;
     int TempError = 0;
     for (int Attempt = 0; Attempt < 100 && !Scratch.Valid(); ++Attempt) {
-        Temp = TemporaryNameBeside(Target.string());
+        Temp = TemporaryNameBeside(Target.Name);
         // A new file gets the mode creating it would give; a replacement is
         // private until it carries the old file's owner and mode. Read-write:
         // where it may not replace the old file, its text is read back.
-        Scratch.Reset(::open(Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, Exists ? 0600 : 0666));
+        Scratch.Reset(::openat(Folder, Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                               Exists ? 0600 : 0666));
         TempError = errno;
         if (!Scratch.Valid() && TempError != EEXIST)
             break;
@@ -491,7 +580,7 @@ void SaveReplacing(const std::string& FileName, const std::function<void(std::os
             if (::fchmod(Scratch.Get(), Old.st_mode & 07777) != 0)
                 CreateFailure(errno);
         }
-        if (::rename(Temp.c_str(), Target.c_str()) != 0) {
+        if (::renameat(Folder, Temp.c_str(), Folder, Name) != 0) {
             const int RenameError = errno;
             // A sticky folder lets us write another user's file but not
             // replace it (a file mounted in place neither): the finished
@@ -501,7 +590,7 @@ void SaveReplacing(const std::string& FileName, const std::function<void(std::os
                 CreateFailure(RenameError);
             const std::string Data = ReadBack(Scratch.Get());
             Scratch.Close();
-            ::unlink(Temp.c_str());
+            ::unlinkat(Folder, Temp.c_str(), 0);
             Temp.clear();
             PutInPlace(Existing.Get(), Data, Old.st_size);
             if (!Existing.Close())
@@ -510,7 +599,7 @@ void SaveReplacing(const std::string& FileName, const std::function<void(std::os
         }
     } catch (...) {
         if (!Temp.empty())
-            ::unlink(Temp.c_str());
+            ::unlinkat(Folder, Temp.c_str(), 0);
         throw;
     }
     if (!Scratch.Close())

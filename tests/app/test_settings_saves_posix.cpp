@@ -2,7 +2,7 @@
 // sticky data folder refuses the rename, or the folder takes no temporary
 // file, on a file system with or without fallocate. The file then holds the
 // settings' text exactly, never a NUL, or, when there is no room, what it
-// held before.
+// held before. A link another user laid in a shared folder is not followed.
 #include "app/uSettings.h"
 #include "engine/TempFolder.h"
 #include "support/system_call_faults_posix.h"
@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,4 +117,41 @@ TEST(SettingsSave, AFileThatCannotBeReplacedIsWrittenWholeOrKept)
     }
     EXPECT_FALSE(Saved);
     EXPECT_EQ(ReadAll(Path), Short);
+}
+
+// A Settings.ini in a folder everyone writes and only owners clear is a
+// link another user may have laid: only the saver's or the folder owner's
+// link is written through; another's leaves the file it leads to as it was.
+TEST(SettingsSave, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another user";
+    const struct {
+        const char* Name;
+        uid_t LinkOwner;
+        bool Saved;
+    } Cases[] = {
+        {"another user's link", 65534, false},
+        {"the saver's own link", 0, true},
+    };
+    const std::string Old = "[General]\nStayOnTop=1\n";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempFolder Folder;
+        const std::string Kept = Folder.Write("Settings.ini", Old);
+        const std::filesystem::path Shared = Folder.Path() / "shared";
+        std::filesystem::create_directory(Shared);
+        ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+        const std::filesystem::path Link = Shared / "Settings.ini";
+        std::filesystem::create_symlink(Kept, Link);
+        ASSERT_EQ(::lchown(Link.c_str(), C.LinkOwner, C.LinkOwner), 0);
+        TSettings S;
+        S.Reset();
+        const std::string Expected = IniText(S);
+
+        EXPECT_EQ(S.TrySaveToFile(Link.string()), C.Saved);
+        EXPECT_EQ(ReadAll(Kept), C.Saved ? Expected : Old);
+        EXPECT_TRUE(std::filesystem::is_symlink(Link));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Shared), std::filesystem::directory_iterator()), 1);
+    }
 }

@@ -1,7 +1,9 @@
 // Saving over an existing file where no new file can replace it: the folder
 // takes no new file, or refuses the rename (a sticky folder), or the file
 // system cannot reserve room (no fallocate). The old file is either replaced
-// whole by the new text or comes through byte for byte.
+// whole by the new text or comes through byte for byte. And a name in a
+// folder shared by all (such as /tmp) that another user's link or file holds
+// is refused, whatever the machine's protection says.
 #include "engine/uFileStreams.h"
 #include "engine/TempFolder.h"
 #include "support/system_call_faults_posix.h"
@@ -410,6 +412,109 @@ TEST(SaveFileReplacing, RealFileSystemsKeepEveryOldFileWholeOrReplaceIt)
                           NewText);
         EXPECT_EQ(StatOf(Target).st_ino, Inode) << C.Name << ": written in place, not replaced";
         EXPECT_EQ(EntriesIn(Top), Entries) << C.Name << ": no temporary file is left behind";
+    }
+}
+
+// Another user's symbolic link or file in a folder everyone writes and
+// only owners clear (sticky, world-writable, such as /tmp) is where a trap
+// is laid: such a link leads the save onto a file the saver may write, such
+// a file holds what another user reads as the saver's. The save refuses both,
+// with the system's "Permission denied", and writes nothing anywhere, as the
+// system does where it protects links and files so; what the saver or the
+// folder's owner made, and every folder not shared so, is written through as
+// before. Each case names the road the save takes.
+TEST(SaveFileReplacing, AnotherUsersLinkOrFileInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link or a file to another user";
+    constexpr uid_t Root = 0, Nobody = 65534, Stranger = 12345;
+    enum TRoad { Refused, Replaced, InPlace };
+    enum TEntry { LinkToFile, DanglingLink, LinkToFolder, ChainedLink, RegularFile };
+    const struct {
+        const char* Name;
+        TEntry Entry;
+        mode_t SharedMode;
+        uid_t SharedOwner;
+        uid_t EntryOwner;
+        uid_t Saver;
+        TRoad Road;
+    } Cases[] = {
+        {"another user's link", LinkToFile, 01777, Root, Nobody, Root, Refused},
+        {"another user's dangling link", DanglingLink, 01777, Root, Nobody, Root, Refused},
+        {"another user's link to a folder on the way", LinkToFolder, 01777, Root, Nobody, Root, Refused},
+        {"the saver's link on to another user's link", ChainedLink, 01777, Root, Nobody, Root, Refused},
+        {"another user's file", RegularFile, 01777, Root, Nobody, Root, Refused},
+        {"another user's file, saved by an ordinary user", RegularFile, 01777, Root, Stranger, Nobody, Refused},
+        {"the saver's own link", LinkToFile, 01777, Root, Root, Root, Replaced},
+        {"the saver's own dangling link", DanglingLink, 01777, Root, Root, Root, Replaced},
+        {"the folder owner's link", LinkToFile, 01777, Nobody, Nobody, Root, Replaced},
+        {"the folder owner's link to a folder", LinkToFolder, 01777, Nobody, Nobody, Root, Replaced},
+        {"the folder owner's link, saved by an ordinary user", LinkToFile, 01777, Root, Root, Nobody, InPlace},
+        {"the folder owner's file", RegularFile, 01777, Nobody, Nobody, Root, Replaced},
+        {"the folder owner's file, saved by an ordinary user", RegularFile, 01777, Root, Root, Nobody, InPlace},
+        {"another user's link, folder not sticky", LinkToFile, 0777, Root, Nobody, Root, Replaced},
+        {"another user's link, sticky folder only its group writes", LinkToFile, 01775, Root, Nobody, Root, Replaced},
+        {"another user's file, folder not sticky", RegularFile, 0777, Root, Nobody, Root, Replaced},
+    };
+    const std::string OldText = "precious\n", NewText = "; new log\r\n";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempFolder Folder;
+        // The shared folder, and a folder beside it only root writes, with the
+        // file a link leads to: root's, but written by anyone.
+        const fs::path Shared = Folder.Path() / "shared", Kept = Folder.Path() / "kept";
+        fs::create_directory(Shared);
+        fs::create_directory(Kept);
+        const fs::path Precious = Kept / "precious.txt";
+        if (C.Entry != DanglingLink) {
+            std::ofstream(Precious, std::ios::binary) << OldText;
+            ::chmod(Precious.c_str(), 0666);
+        }
+        fs::path Entry = Shared / "log.sfv", Target = Entry;
+        if (C.Entry == RegularFile) {
+            std::ofstream(Entry, std::ios::binary) << OldText;
+            ::chmod(Entry.c_str(), 0666);
+        } else if (C.Entry == LinkToFolder) {
+            Entry = Shared / "folder";
+            fs::create_directory_symlink(Kept, Entry);
+            Target = Entry / "precious.txt";
+        } else {
+            fs::create_symlink(Precious, Entry);
+        }
+        if (C.Entry == ChainedLink)
+            fs::create_symlink(Entry, Target = Folder.Path() / "mine.sfv");
+        ASSERT_EQ(::lchown(Entry.c_str(), C.EntryOwner, C.EntryOwner), 0);
+        ASSERT_EQ(::chown(Shared.c_str(), C.SharedOwner, C.SharedOwner), 0);
+        ASSERT_EQ(::chmod(Shared.c_str(), C.SharedMode), 0);
+        const fs::path Written = C.Entry == RegularFile ? Entry : Precious;
+        const ino_t Inode = StatOf(Written).st_ino;
+        const std::size_t InShared = EntriesIn(Shared), InKept = EntriesIn(Kept);
+
+        const std::string Result = InChild(C.Saver != Root, 0, [&] {
+            return ::access(Shared.c_str(), X_OK) != 0 ? std::string("unreachable") : Save(Target, NewText);
+        });
+        if (Result == "unreachable")
+            GTEST_SKIP() << "the temporary folder is out of an ordinary user's reach";
+
+        if (C.Road == Refused) {
+            EXPECT_TRUE(Result.rfind("EFCreateError: ", 0) == 0 && Result.find(std::strerror(EACCES)) != std::string::npos)
+                << Result;
+            if (C.Entry == DanglingLink)
+                EXPECT_FALSE(fs::exists(Precious)) << "no file is made where the link leads";
+            else
+                EXPECT_EQ(ReadAll(Written), OldText);
+        } else {
+            EXPECT_EQ(Result, "");
+            EXPECT_EQ(ReadAll(Written), NewText);
+            if (C.Entry != DanglingLink) {
+                EXPECT_EQ(StatOf(Written).st_ino == Inode, C.Road == InPlace) << "the road taken";
+                EXPECT_EQ(StatOf(Written).st_mode & 07777, 0666u) << "the file's mode kept";
+            }
+        }
+        EXPECT_EQ(fs::symlink_status(Entry).type(),
+                  C.Entry == RegularFile ? fs::file_type::regular : fs::file_type::symlink);
+        EXPECT_EQ(EntriesIn(Shared), InShared) << "no temporary file is left behind";
+        EXPECT_EQ(EntriesIn(Kept), InKept + (C.Entry == DanglingLink && C.Road != Refused ? 1 : 0));
     }
 }
 

@@ -16,10 +16,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,33 @@ TEST(MainWindowCommands, SaveLogWritesFilesTheCheckersAccept)
     EXPECT_TRUE(M.Errors[0].startsWith("Failed to save the log:\r\n")) << M.Errors[0].toStdString();
     EXPECT_EQ(M.Ui.StatusText(), "unchanged");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone after a failure";
+}
+
+// A log saved into a folder everyone writes and only owners clear, where
+// another user's link waits under the name: the box gives the system's
+// reason and the file the link leads to stays as it was.
+TEST(MainWindowCommands, SaveLogRefusesAnotherUsersLinkInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another user";
+    TTempFolder T;
+    const std::string Precious = T.Write("precious.txt", "precious\n");
+    const fs::path Shared = T.Path() / "shared";
+    fs::create_directory(Shared);
+    ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+    fs::create_symlink(Precious, Shared / "log.md5");
+    ASSERT_EQ(::lchown((Shared / "log.md5").c_str(), 65534, 65534), 0);
+    TMainWindowFixture M;
+    M.Access().AddPaths({Q(T.Write("a.txt", "abc"))});
+    ASSERT_TRUE(M.WaitIdle());
+
+    ASSERT_TRUE(SaveLogWith(M, vfSUM, htMD5, (Shared / "log.md5").string()));
+    ASSERT_EQ(M.Errors.size(), 1u);
+    EXPECT_TRUE(M.Errors[0].startsWith("Failed to save the log:\r\n")) << M.Errors[0].toStdString();
+    EXPECT_TRUE(M.Errors[0].contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << M.Errors[0].toStdString();
+    EXPECT_EQ(ReadAll(Precious), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(Shared / "log.md5"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Shared), fs::directory_iterator()), 1);
 }
 
 TEST(MainWindowCommands, SaveLogWhileBusyWritesTheFileInHandWithoutADigest)

@@ -70,15 +70,31 @@ inline int Fail(TCall Call)
     return -1;
 }
 
+// The mode an open call was given, and whether it is to fail.
+inline bool OpenFails(int Flags, va_list Rest, mode_t& Mode)
+{
+    Mode = 0;
+    if ((Flags & O_CREAT) != 0 || (Flags & O_TMPFILE) == O_TMPFILE)
+        Mode = static_cast<mode_t>(va_arg(Rest, unsigned));
+    return (Flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && Fail(cExclusiveCreate) != 0;
+}
+
 template <class TOpen>
 int OpenThrough(const char* Name, const char* File, int Flags, va_list Rest)
 {
-    mode_t Mode = 0;
-    if ((Flags & O_CREAT) != 0 || (Flags & O_TMPFILE) == O_TMPFILE)
-        Mode = static_cast<mode_t>(va_arg(Rest, unsigned));
-    if ((Flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && Fail(cExclusiveCreate) != 0)
+    mode_t Mode;
+    if (OpenFails(Flags, Rest, Mode))
         return -1;
     return Next<TOpen>(Name)(File, Flags, Mode);
+}
+
+template <class TOpenAt>
+int OpenAtThrough(const char* Name, int Folder, const char* File, int Flags, va_list Rest)
+{
+    mode_t Mode;
+    if (OpenFails(Flags, Rest, Mode))
+        return -1;
+    return Next<TOpenAt>(Name)(Folder, File, Flags, Mode);
 }
 
 } // namespace systemcallfaults
@@ -120,6 +136,14 @@ int rename(const char* From, const char* To) noexcept
     if (Fail(cRename) != 0)
         return -1;
     return Next<int(const char*, const char*)>("rename")(From, To);
+}
+
+int renameat(int FromFolder, const char* From, int ToFolder, const char* To) noexcept
+{
+    using namespace systemcallfaults;
+    if (Fail(cRename) != 0)
+        return -1;
+    return Next<int(int, const char*, int, const char*)>("renameat")(FromFolder, From, ToFolder, To);
 }
 
 int fallocate(int Fd, int Mode, off_t Offset, off_t Length)
@@ -168,6 +192,25 @@ int open64(const char* File, int Flags, ...)
     va_list Rest;
     va_start(Rest, Flags);
     const int Fd = systemcallfaults::OpenThrough<int(const char*, int, ...)>("open64", File, Flags, Rest);
+    va_end(Rest);
+    return Fd;
+}
+
+int openat(int Folder, const char* File, int Flags, ...)
+{
+    va_list Rest;
+    va_start(Rest, Flags);
+    const int Fd = systemcallfaults::OpenAtThrough<int(int, const char*, int, ...)>("openat", Folder, File, Flags, Rest);
+    va_end(Rest);
+    return Fd;
+}
+
+int openat64(int Folder, const char* File, int Flags, ...)
+{
+    va_list Rest;
+    va_start(Rest, Flags);
+    const int Fd =
+        systemcallfaults::OpenAtThrough<int(int, const char*, int, ...)>("openat64", Folder, File, Flags, Rest);
     va_end(Rest);
     return Fd;
 }
