@@ -399,13 +399,14 @@ TEST_F(TJourney, ClosingWhileHashingEndsPromptlyWithSettingsWritten)
 
 #ifdef Q_OS_LINUX
 // The desktop ends the session with SIGTERM; a terminal's Ctrl+C sends
-// SIGINT. The program ends as if its window were closed: settings written.
-TEST_F(TJourney, LogoutAndInterruptEndTheProgramWithSettingsWritten)
+// SIGINT, its closing SIGHUP. The program ends as if its window were closed:
+// settings written.
+TEST_F(TJourney, LogoutInterruptAndHangUpEndTheProgramWithSettingsWritten)
 {
     std::error_code Ec;
     fs::copy_file(SORVIK_APP_DIR "/sorvik", ProgramFile(), Ec);
     ASSERT_FALSE(Ec) << Ec.message();
-    for (const int Signal : {SIGTERM, SIGINT}) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) {
         {
             std::ofstream(SettingsFile()) << "[General]\nHashTypes=MD5\n";
         }

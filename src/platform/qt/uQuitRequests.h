@@ -1,6 +1,7 @@
 // Requests to end the program that do not come through its windows: SIGTERM
 // (what a desktop session sends at logout, and what "kill" sends), SIGINT
-// (Ctrl+C in a terminal) and the session manager's end-of-session request.
+// (Ctrl+C in a terminal), SIGHUP (its terminal closed; unless started with
+// it ignored, as nohup does) and the session manager's end-of-session request.
 // Each is reported by QuitRequested on the user-interface thread, so that the
 // program ends as if its main window were closed and its settings are written.
 #pragma once
@@ -12,7 +13,7 @@ class QSocketNotifier;
 class TQuitRequests : public QObject {
     Q_OBJECT
 public:
-    // One at a time; a second SIGTERM or SIGINT, while the first is still
+    // One at a time; a second such signal, while the first is still
     // being handled, ends the process the system's way.
     explicit TQuitRequests(QObject* Parent = nullptr);
     // The signals' earlier handling comes back.

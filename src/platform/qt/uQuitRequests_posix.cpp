@@ -12,8 +12,10 @@ namespace {
 
 // The handler may only write: the byte wakes the user-interface thread.
 int SignalPipe[2] = {-1, -1};
-const int QuitSignals[] = {SIGTERM, SIGINT};
-struct sigaction Previous[2];
+// SIGHUP: the terminal was closed, or the session ended without a SIGTERM.
+const int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int QuitSignalCount = sizeof QuitSignals / sizeof QuitSignals[0];
+struct sigaction Previous[QuitSignalCount];
 
 extern "C" void OnQuitSignal(int Signal)
 {
@@ -41,15 +43,20 @@ void TQuitRequests::InstallSignals()
     sigemptyset(&Action.sa_mask);
     // Handled once: should the program not end, the next one ends it.
     Action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int I = 0; I < 2; ++I)
-        ::sigaction(QuitSignals[I], &Action, &Previous[I]);
+    for (int I = 0; I < QuitSignalCount; ++I) {
+        ::sigaction(QuitSignals[I], nullptr, &Previous[I]);
+        // Started to outlive its terminal (nohup): a hang-up stays ignored.
+        if (QuitSignals[I] == SIGHUP && Previous[I].sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(QuitSignals[I], &Action, nullptr);
+    }
 }
 
 void TQuitRequests::RemoveSignals()
 {
     if (!FNotifier)
         return;
-    for (int I = 0; I < 2; ++I)
+    for (int I = 0; I < QuitSignalCount; ++I)
         ::sigaction(QuitSignals[I], &Previous[I], nullptr);
     delete FNotifier;
     FNotifier = nullptr;
