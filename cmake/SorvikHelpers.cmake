@@ -39,6 +39,15 @@ function(sorvik_test_sources out name dir)
   set(${out} "${_src}" PARENT_SCOPE)
 endfunction()
 
+# Every test program's home and configuration folders, inside the build
+# folder (see tests/support/own_home_posix.cpp).
+function(sorvik_test_home name)
+  if(NOT WIN32)
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/own_home_posix.cpp")
+    target_compile_definitions(${name} PRIVATE SORVIK_TEST_HOME="${CMAKE_BINARY_DIR}/tests/home")
+  endif()
+endfunction()
+
 # One test program per folder of tests/, discovered by CTest.
 # Extra arguments are the libraries it links. Qt test programs get the
 # offscreen platform and a QApplication from tests/support/qt_main.cpp;
@@ -53,6 +62,7 @@ function(sorvik_tests name dir)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE SORVIK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  sorvik_test_home(${name})
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/qt_main.cpp")
@@ -103,6 +113,7 @@ function(sorvik_x11_tests name dir)
     set(T_MAIN "${CMAKE_SOURCE_DIR}/tests/support/qt_main.cpp")
   endif()
   add_executable(${name} ${_src} "${T_MAIN}")
+  sorvik_test_home(${name})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)

@@ -1,6 +1,7 @@
 // Qt's file dialog as the program prepares it, in both directions: the
 // patterns it appends still filter, and in a right-to-left layout paths,
-// sizes and dates read left to right.
+// sizes and dates read left to right. What it remembers stays out of the
+// user's own configuration while the tests run.
 #include "forms/uFileDialogs.h"
 #include "platform/qt/uTextDirection.h"
 #include "support/text_direction.h"
@@ -13,12 +14,17 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +68,43 @@ public:
 };
 
 } // namespace
+
+// The tests' home is their own: a file dialog's history, and everything
+// else Qt keeps for a user, goes there, never into the home of whoever runs
+// them.
+TEST(FileDialogs, TheirHistoryStaysInTheTestsOwnHome)
+{
+    const passwd* const User = ::getpwuid(::getuid());
+    ASSERT_NE(User, nullptr);
+    const QString UserHome = QString::fromLocal8Bit(User->pw_dir);
+    const QString Home = QString::fromLocal8Bit(qgetenv("HOME"));
+    EXPECT_NE(Home, UserHome);
+    const struct {
+        QStandardPaths::StandardLocation Location;
+        const char* InUserHome;
+    } Cases[] = {
+        {QStandardPaths::GenericConfigLocation, "/.config"},
+        {QStandardPaths::GenericDataLocation, "/.local/share"},
+        {QStandardPaths::GenericCacheLocation, "/.cache"},
+    };
+    for (const auto& C : Cases) {
+        const QString Where = QStandardPaths::writableLocation(C.Location);
+        EXPECT_NE(Where, UserHome + Str(C.InUserHome));
+        EXPECT_TRUE(Where.startsWith(Home + u'/')) << Where.toStdString();
+    }
+
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    {
+        QFileDialog D(nullptr, Str("Open"), Dir.path());
+        D.setOption(QFileDialog::DontUseNativeDialog);
+        D.show();
+        D.reject();
+    }
+    const QString Remembered = QSettings(QSettings::UserScope, Str("QtProject")).fileName();
+    EXPECT_TRUE(Remembered.startsWith(Home + u'/')) << Remembered.toStdString();
+    EXPECT_TRUE(QFile::exists(Remembered)) << Remembered.toStdString();
+}
 
 TEST(FileDialogs, PatternsFilterInBothDirections)
 {
