@@ -8,7 +8,8 @@
 #   4. one sparse 5 GiB file hashed through the program, its digests
 #      checked against sha256sum and md5sum.
 # Usage: bench/scale.sh [COUNT]      (from the repository's root)
-# Figures go to stdout; bench/README.md keeps a recorded run.
+# Figures go to stdout; bench/README.md keeps a recorded run. The files are
+# kept in WORK for the next run and the build in BUILD: remove both when done.
 set -euo pipefail
 
 COUNT=${1:-100000}
@@ -42,12 +43,13 @@ done
 for i in $(seq "$RUNS"); do
   echo "-- program run $i"
   program folder "$FOLDER" "$TYPES" | tee "$WORK/run.txt"
+  # Each run leaves its saved log in a folder of its own: checked, then removed.
+  SUM=$(sed -n 's/^SUM file *//p' "$WORK/run.txt")
+  if [ -n "$SUM" ] && [ -f "$SUM" ]; then
+    if sha256sum -c --quiet "$SUM"; then echo "saved SUM file: sha256sum accepts every line"; fi
+    rm -rf "$(dirname "$SUM")"
+  fi
 done
-SUM=$(sed -n 's/^SUM file *//p' "$WORK/run.txt")
-if [ -n "$SUM" ] && [ -f "$SUM" ]; then
-  if sha256sum -c --quiet "$SUM"; then echo "saved SUM file: sha256sum accepts every line"; fi
-  rm -rf "$(dirname "$SUM")"
-fi
 ALL=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K
 echo "-- program, all ten types: memory, and Clear Log"
 program empty - "$ALL" | grep -E "resident" | sed 's/^/empty program: /'
