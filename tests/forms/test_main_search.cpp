@@ -163,6 +163,8 @@ TEST_F(MainWindowSearch, ClosingStopsTheSearchAtOnce)
 // once it is gone; let go, they end without reaching it.
 TEST_F(MainWindowSearch, DestructionWaitsForAHeldReadOrListingNoLongerThanItsBound)
 {
+    EXPECT_FALSE(M.Form->EndBackgroundWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)))
+        << "both told ended while held";
     M.Form.reset();
     EXPECT_FALSE(H.Read.Left()) << "the destruction waited for the held read";
     EXPECT_FALSE(H.Listing->Left()) << "the destruction waited for the held listing";

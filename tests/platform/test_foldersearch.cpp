@@ -3,6 +3,7 @@
 #include "platform/uFolderSearch.h"
 
 #include "engine/TempFolder.h"
+#include "platform/folder_search_support.h"
 
 #include <array>
 #include <atomic>
@@ -17,15 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ASCII letters folded to lower case, as a stand-in for the window's key.
-std::u32string LowerAscii(const std::string& Name)
-{
-    std::u32string Key;
-    for (const unsigned char C : Name)
-        Key.push_back(C >= 'A' && C <= 'Z' ? C + ('a' - 'A') : C);
-    return Key;
-}
-
 // Paths as the search reports them: with the system's own separators.
 template <std::size_t N>
 std::array<std::string, N> Native(const std::array<std::string, N>& Paths)
@@ -36,13 +28,6 @@ std::array<std::string, N> Native(const std::array<std::string, N>& Paths)
     return Out;
 }
 
-std::vector<std::string> Found(const std::string& Folder, const TNameKey& Key = LowerAscii)
-{
-    std::vector<std::string> Files;
-    SearchFolder(Folder, {.FileFound = [&](const std::string& F) { Files.push_back(F); }, .NameKey = Key});
-    return Files;
-}
-
 } // namespace
 
 TEST(FolderSearch, OwnFilesFirstInTheKeysOrderThenSubFoldersDepthFirst)
@@ -51,21 +36,21 @@ TEST(FolderSearch, OwnFilesFirstInTheKeysOrderThenSubFoldersDepthFirst)
     const fs::path Top = T.Path() / "top";
     const auto [Z, Y, Hidden, X, Deep, W, Ten, Nine] = Native(T.WriteFiles(
         {"top/z.txt", "top/Y.txt", "top/.hidden", "top/a/x.txt", "top/B/deep/d.txt", "top/B/w.txt", "top/10", "top/9"}));
-    EXPECT_EQ(Found(Top.string()), (std::vector<std::string>{Hidden, Ten, Nine, Y, Z, X, W, Deep}))
+    EXPECT_EQ(FoundFiles(Top.string()), (std::vector<std::string>{Hidden, Ten, Nine, Y, Z, X, W, Deep}))
         << "names compared by the key, hidden files included; digits as text";
-    EXPECT_EQ(Found(Top.string(), {}), (std::vector<std::string>{Hidden, Ten, Nine, Y, Z, W, Deep, X}))
+    EXPECT_EQ(FoundFiles(Top.string(), {}), (std::vector<std::string>{Hidden, Ten, Nine, Y, Z, W, Deep, X}))
         << "without a key, by the names' bytes";
     // A trailing separator does not double in the reported paths.
-    EXPECT_EQ(Found(Top.string() + static_cast<char>(fs::path::preferred_separator)).front(), Hidden);
+    EXPECT_EQ(FoundFiles(Top.string() + static_cast<char>(fs::path::preferred_separator)).front(), Hidden);
 }
 
 TEST(FolderSearch, NothingToReport)
 {
     TTempFolder T;
     fs::create_directories(T.Path() / "empty" / "inner");
-    EXPECT_TRUE(Found((T.Path() / "empty").string()).empty()) << "folders themselves are never reported";
-    EXPECT_TRUE(Found((T.Path() / "missing").string()).empty());
-    EXPECT_TRUE(Found(T.Write("file.txt", "x")).empty()) << "a file is not a folder to search";
+    EXPECT_TRUE(FoundFiles((T.Path() / "empty").string()).empty()) << "folders themselves are never reported";
+    EXPECT_TRUE(FoundFiles((T.Path() / "missing").string()).empty());
+    EXPECT_TRUE(FoundFiles(T.Write("file.txt", "x")).empty()) << "a file is not a folder to search";
 }
 
 // Set before the walk, the stop request ends it before anything is

@@ -3,6 +3,7 @@
 #include "platform/uFolderSearch.h"
 
 #include "engine/TempFolder.h"
+#include "platform/folder_search_support.h"
 #include "support/deep_chain_posix.h"
 #include "support/permissions_enforced.h"
 
@@ -21,17 +22,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<std::string> Found(const std::string& Folder, const TNameKey& Key = {})
-{
-    std::vector<std::string> Files;
-    SearchFolder(Folder, {.FileFound = [&](const std::string& F) { Files.push_back(F); }, .NameKey = Key});
-    return Files;
-}
-
-} // namespace
-
 // Names that only the byte order tells apart keep it, whatever the key;
 // names that are not valid text are listed like any other.
 TEST(FolderSearch, NamesOfTheSameKeyAreInTheOrderOfTheirBytes)
@@ -39,7 +29,7 @@ TEST(FolderSearch, NamesOfTheSameKeyAreInTheOrderOfTheirBytes)
     TTempFolder T;
     const auto [Lower, Upper, Raw, Other] = T.WriteFiles({"top/b", "top/B", "top/b\xFF", "top/a"});
     const auto SameForAll = [](const std::string&) { return std::u32string(U"k"); };
-    EXPECT_EQ(Found((T.Path() / "top").string(), SameForAll), (std::vector<std::string>{Upper, Other, Lower, Raw}));
+    EXPECT_EQ(FoundFiles((T.Path() / "top").string(), SameForAll), (std::vector<std::string>{Upper, Other, Lower, Raw}));
 }
 
 TEST(FolderSearch, LinkLoopsEndAndSpecialFilesAreLeftOut)
@@ -52,7 +42,7 @@ TEST(FolderSearch, LinkLoopsEndAndSpecialFilesAreLeftOut)
     ASSERT_EQ(::mkfifo((Top / "pipe").c_str(), 0600), 0);
     fs::create_symlink(Top / "sub" / "f.txt", Top / "link.txt");
     const std::string Link = (Top / "link.txt").string();
-    EXPECT_EQ(Found(Top.string()), (std::vector<std::string>{Link, F}))
+    EXPECT_EQ(FoundFiles(Top.string()), (std::vector<std::string>{Link, F}))
         << "a link to a file counts as the file; the loop back to the top is walked once";
 }
 
