@@ -80,6 +80,17 @@ std::string WithoutLineFeeds(std::string Name)
     return Name;
 }
 
+// SFV checkers take a line that starts with ";" (cksfv, rhash) or "#"
+// (rhash) for a comment and skip it without a word, so such a file would
+// pass a check unchecked; "./" in front names the same file in a record.
+std::string SfvRecordName(const std::string& Name)
+{
+    const std::string Plain = WithoutLineFeeds(Name);
+    if (!Plain.empty() && (Plain[0] == ';' || Plain[0] == '#'))
+        return "./" + Plain;
+    return Plain;
+}
+
 // coreutils' sum checkers read "#" as a comment and reject ";"; SFV
 // checkers read ";".
 const char* CommentMark(TVerifyFormat Format)
@@ -122,7 +133,7 @@ std::string TVerificationWriter::GetLine(const THashFile& Item) const
     if (Digest.empty())
         return std::string(CommentMark(VerifyFormat)) + " " + WithoutLineFeeds(Name);
     if (VerifyFormat == vfSFV)
-        return WithoutLineFeeds(Name) + " " + Digest;
+        return SfvRecordName(Name) + " " + Digest;
     if (Name.find('\n') != std::string::npos)
         return std::string(1, '\\').append(Digest).append("  ").append(EscapeSumName(Name));
     return Digest + "  " + Name;

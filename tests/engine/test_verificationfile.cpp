@@ -62,6 +62,34 @@ TEST(VerificationWriter, NamesKeepTheirBytes)
     EXPECT_EQ(Written(Sum, Log), SumHeader + Md5 + "  /data/caf\xE9.txt\r\n");
 }
 
+// A record whose name starts like a comment line is written so that
+// checkers read it as a record; every other line stays as it was.
+TEST(VerificationWriter, NamesThatLookLikeCommentsStillNameTheirFile)
+{
+    const struct {
+        TVerifyFormat Format;
+        bool FullPath;
+        const char* Path;
+        bool Digest;
+        std::string Line;
+    } Cases[] = {
+        {vfSFV, false, "/d/;notes.txt", true, std::string("./;notes.txt ") + Md5},
+        {vfSFV, false, "/d/#notes.txt", true, std::string("./#notes.txt ") + Md5},
+        {vfSFV, true, ";d/;notes.txt", true, std::string("./;d/;notes.txt ") + Md5},
+        {vfSFV, true, "/d/;notes.txt", true, std::string("/d/;notes.txt ") + Md5},
+        {vfSFV, false, "/d/a;b#.txt", true, std::string("a;b#.txt ") + Md5},
+        {vfSFV, false, "/d/ ;x", true, std::string(" ;x ") + Md5},
+        {vfSFV, false, "/d/;failed", false, "; ;failed"},
+        {vfSUM, false, "/d/;notes.txt", true, std::string(Md5) + "  ;notes.txt"},
+        {vfSUM, false, "/d/#notes.txt", true, std::string(Md5) + "  #notes.txt"},
+        {vfSUM, false, "/d/#failed", false, "# #failed"},
+    };
+    for (const auto& C : Cases) {
+        TVerificationWriter W = Writer(C.Format, htMD5, C.FullPath, false);
+        EXPECT_EQ(W.GetLine(*(C.Digest ? Record(C.Path, {{htMD5, Md5}}) : Record(C.Path, {}))), C.Line) << C.Path;
+    }
+}
+
 TEST(VerificationWriter, FirstDigestAndMissingDigest)
 {
     TVerificationWriter W = Writer(vfSFV, htNone, false, true);

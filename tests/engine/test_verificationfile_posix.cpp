@@ -81,7 +81,8 @@ TEST(VerificationWriter, IndependentCheckersAcceptEveryLine)
             continue;
         }
         TTempFolder Folder;
-        std::vector<std::string> Names = {"a.txt", "with space.txt", "c\rd", "\xC3\xA9t\xC3\xA9.txt"};
+        std::vector<std::string> Names = {"a.txt",         "with space.txt", "c\rd", "\xC3\xA9t\xC3\xA9.txt",
+                                          ";notes.txt",    "#notes.txt"};
         if (C.LineFeedNames)
             Names.push_back("e\nf");
         std::vector<std::shared_ptr<THashFile>> Log;
@@ -103,8 +104,14 @@ TEST(VerificationWriter, IndependentCheckersAcceptEveryLine)
             EXPECT_EQ(RunIn(Folder.Path(), C.Command), 0) << C.Command << " upper " << Upper << "\n"
                                                         << ReadAll(Folder.Path() / C.LogName);
         }
-        Folder.Write("z.txt", "changed");
-        EXPECT_NE(RunIn(Folder.Path(), C.Command), 0) << C.Command << ": the last file went unchecked";
+        // Every file is checked: a change to any one of them fails the check.
+        Names.push_back("z.txt");
+        for (const std::string& Name : Names) {
+            const std::string Was = ReadAll(Folder.Path() / Name);
+            Folder.Write(Name, "changed");
+            EXPECT_NE(RunIn(Folder.Path(), C.Command), 0) << C.Command << ": " << Name << " went unchecked";
+            Folder.Write(Name, Was);
+        }
     }
 }
 
