@@ -305,8 +305,12 @@ bool IsValidLanguageCode(const QString& Code)
         return false;
     for (QChar C : Code) {
         const char16_t U = C.unicode();
+        // Beyond ASCII: letters and digits, and the stand-ins for the bytes
+        // of a file name that is not UTF-8 (see uFileNames); none of them
+        // separates folders or matches as a wildcard.
         const bool Ok = (U >= 'a' && U <= 'z') || (U >= 'A' && U <= 'Z') || (U >= '0' && U <= '9')
-                        || U == '_' || U == '-' || U == '.' || U == '@';
+                        || U == '_' || U == '-' || U == '.' || U == '@'
+                        || (U >= 0x80 && (C.isLetterOrNumber() || C.isSurrogate()));
         if (!Ok)
             return false;
     }

@@ -108,7 +108,8 @@ bool GetRequestedLanguage(const TLanguageSources& Sources, QString& Lang, QStrin
 
 // "pt_BR.UTF-8" and "de_DE@euro" as "pt_BR" and "de_DE".
 QString LocaleLanguageAndCountry(const QString& Value);
-// Letters, digits, "_", "-", "." and "@", no "..": a code that can become
+// Letters, digits (also beyond ASCII, and a file name's stray bytes), "_",
+// "-", "." and "@", no "..": a code that can become
 // part of a file name without leaving its folder or acting as a wildcard.
 bool IsValidLanguageCode(const QString& Code);
 

@@ -156,9 +156,10 @@ void TFormMain::HowToTranslate() { ShellOpen(TranslationGuideWebAddress); }
 
 void TFormMain::LanguageSelected(const QString& Code)
 {
-    if (!Settings || Q(Settings->LanguageCode) == Code)
+    // The code is part of a file name: stored with that name's bytes.
+    if (!Settings || FileNameToQString(Settings->LanguageCode) == Code)
         return;
-    Settings->LanguageCode = Code.toStdString();
+    Settings->LanguageCode = QStringToFileName(Code);
     QString Text = QStringLiteral("You have selected a different language.") + CRLF + CRLF
                    + QStringLiteral("Please restart the application.") + CRLF;
     TLanguageInfo Info;

@@ -59,7 +59,7 @@ void TSorvikProgram::Start()
     Settings->LoadIfExists(GetSettingsFilePath());
     // 5. The language, before any window exists.
     Languages.Apply(FileNameToQString(GetLanguagesFolder()),
-                    QString::fromStdString(Settings->LanguageCode), QString::fromStdString(Settings->BiDiCode),
+                    FileNameToQString(Settings->LanguageCode), QString::fromStdString(Settings->BiDiCode),
                     TLanguageSources::FromProcess(FArguments));
     // 6. The application's title.
     QCoreApplication::setOrganizationName(QString::fromLatin1(VendorName));

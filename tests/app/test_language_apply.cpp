@@ -1,9 +1,12 @@
 #include "app/uLanguages.h"
 #include "lang_fixtures.h"
+#include "platform/qt/uFileNames.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,17 @@ TEST_F(ApplyLanguage, SystemLanguageWithFallbacksForBothFiles)
     EXPECT_EQ(ToolkitCancel(), Str("lclstrconsts.de.po"));
     QCoreApplication::processEvents(); // the toolkit reacts to a new translator here
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight); // the file's "RTL" is not taken
+}
+
+// A code taken from a file name that is not UTF-8 names that file again.
+TEST_F(ApplyLanguage, CodeWithTheBytesOfAFileName)
+{
+    // Written by its bytes: QFile would write U+FFFD's instead.
+    const QByteArray Text = ProgramFile(Str("stray byte"));
+    std::ofstream(QStringToFileName(Dir.path()) + "/app.q\xE9.po", std::ios::binary).write(Text.constData(), Text.size());
+    WriteFile(Dir.filePath(Str("app.q.po")), ProgramFile(Str("look-alike")));
+    L.Apply(Dir.path(), FileNameToQString("q\xE9"), Str(""), Sources);
+    EXPECT_EQ(sProbe.Text(), "stray byte");
 }
 
 TEST_F(ApplyLanguage, FallbackProgramFileAndToolkitFileFromTheCode)

@@ -1,5 +1,6 @@
 #include "app/uLanguages.h"
 #include "lang_fixtures.h"
+#include "platform/qt/uFileNames.h"
 
 #include <QTemporaryDir>
 
@@ -255,10 +256,13 @@ TEST(LanguageCodes, FallbackAndDirection)
 
 TEST(LanguageCodes, ValidCodesAndLocaleValues)
 {
-    for (const char* Ok : {"de", "pt_BR", "zh-Hant", "sr@latin", "de_DE.UTF-8", "x1"})
+    // Letters beyond ASCII, and a file name's bytes that are not UTF-8, can
+    // be part of a code: a language file may be named so.
+    for (const char* Ok : {"de", "pt_BR", "zh-Hant", "sr@latin", "de_DE.UTF-8", "x1", "d\xc3\xa9"})
         EXPECT_TRUE(IsValidLanguageCode(Str(Ok))) << Ok;
-    for (const char* Bad : {"", "..", "a..b", "../x", "de/x", "de\\x", "*", "d?", "de po", "[de]",
-                            "d\xc3\xa9"})
+    EXPECT_TRUE(IsValidLanguageCode(FileNameToQString("q\xE9")));
+    for (const char* Bad : {"", "..", "a..b", "../x", "de/x", "de\\x", "*", "d?", "de po", "[de]", "d\xc3\xa9/x",
+                            "d\xc2\xb7", "\xe2\x80\xa8"})
         EXPECT_FALSE(IsValidLanguageCode(Str(Bad))) << Bad;
 
     EXPECT_EQ(LocaleLanguageAndCountry(Str("pt_BR.UTF-8")), Str("pt_BR"));

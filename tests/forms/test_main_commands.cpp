@@ -7,6 +7,7 @@
 #include "app/uSorvikPaths.h"
 #include "forms/fSaveLog.h"
 #include "forms/uForms.h"
+#include "platform/qt/uFileNames.h"
 #include "platform/qt/uPlatformPaths.h"
 #include "support/recorded_opener.h"
 
@@ -311,5 +312,24 @@ TEST(MainWindowCommands, LanguageNotice)
     emit Languages.LanguageSelected("XX");
     EXPECT_EQ(M.Infos.size(), 3u) << "codes are compared with their case";
     EXPECT_EQ(Settings->LanguageCode, "XX");
+    Languages.Items.clear();
+}
+
+// A language file whose name is not UTF-8: its code is stored with the
+// name's bytes, so that the next start finds the file again.
+TEST(MainWindowCommands, ChosenLanguageKeepsTheBytesOfItsFileName)
+{
+    TTempFolder T;
+    T.Write("sorvik.q\xE9.po", "msgid \"\"\nmsgstr \"\"\n\"X-Language-Name: Stray\\n\"\n");
+    TMainWindowFixture M;
+    Languages.Scan(FileNameToQString(T.Path().string()), FileNameToQString((T.Path() / "Flags").string()));
+    ASSERT_EQ(Languages.Items.size(), 1);
+    const QString Code = Languages.Items[0].Code;
+    emit Languages.LanguageSelected(Code);
+    EXPECT_EQ(Settings->LanguageCode, "q\xE9");
+    ASSERT_EQ(M.Infos.size(), 1u);
+    EXPECT_TRUE(M.Infos[0].endsWith("Language: Stray")) << M.Infos[0].toStdString();
+    emit Languages.LanguageSelected(Code);
+    EXPECT_EQ(M.Infos.size(), 1u) << "the stored language again shows nothing";
     Languages.Items.clear();
 }
