@@ -301,13 +301,15 @@ QString TPoCatalog::Usable(const TPoEntry& E, const QString& Text) const
     return R;
 }
 
-QString TPoCatalog::Translate(const QString& Identifier, const QString& Text) const
+QString TPoCatalog::Translate(const QString& Identifier, const QString& Text, const QString& Context) const
 {
     if (Text.isEmpty())
         return Text;
     int Index = -1;
     if (!Identifier.isEmpty())
         Index = FByIdentifier.value(LowerCaseAscii(Identifier), -1);
+    if (Index < 0 && !Context.isEmpty())
+        Index = FByContextMsgId.value(Context + QChar(4) + Text, -1);
     if (Index < 0)
         Index = FByMsgId.value(Text, -1);
     if (Index < 0)

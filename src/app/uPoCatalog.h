@@ -29,11 +29,12 @@ public:
     void LoadFromData(const QByteArray& Data);
 
     // The entry for Identifier (case of ASCII letters ignored), else the one
-    // whose msgid equals Text; Text itself when there is none, when the
-    // entry is fuzzy or badformat, or when the translation's placeholders
-    // differ from those of Text. An empty msgstr gives the msgid. The empty
-    // Text is never looked up.
-    QString Translate(const QString& Identifier, const QString& Text) const;
+    // of Context (the text's role, see DesignTextRole) whose msgid equals
+    // Text, else the one without a context whose msgid equals Text; Text
+    // itself when there is none, when the entry is fuzzy or badformat, or
+    // when the translation's placeholders differ from those of Text. An
+    // empty msgstr gives the msgid. The empty Text is never looked up.
+    QString Translate(const QString& Identifier, const QString& Text, const QString& Context = {}) const;
     // The toolkit's look-up: msgctxt and msgid, then msgid alone; a null
     // string when there is no usable translation.
     QString TranslateInContext(const QString& Context, const QString& Text) const;

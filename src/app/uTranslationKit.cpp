@@ -45,7 +45,7 @@ void TranslateResourceStrings(const QString& UnitName, const QString& PoFileName
             if (!Unit.empty() && S.UnitName() != Unit)
                 return;
             const QString T = Catalog.Translate(QString::fromStdString(S.Identifier()),
-                                                QString::fromStdString(S.DefaultText()));
+                                                QString::fromStdString(S.DefaultText()), ResourceStringRole());
             if (!T.isEmpty())
                 S.SetText(T.toStdString());
         });
@@ -117,6 +117,21 @@ QString GetTranslationKey(const TDesignProperty& Prop)
     return UpperCaseAscii(Key);
 }
 
+QString DesignTextRole(const TDesignProperty& Prop)
+{
+    const QString Last = Prop.Property.mid(Prop.Property.lastIndexOf(QLatin1Char('.')) + 1);
+    if (SameTextAscii(Last, QStringLiteral("Hint")) || SameTextAscii(Last, QStringLiteral("TextHint")))
+        return QStringLiteral("hint");
+    if (StartsWithText(Prop.Property, QStringLiteral("Columns[")))
+        return QStringLiteral("column");
+    if (SameTextAscii(Last, QStringLiteral("Title"))
+        || (Prop.Component.isEmpty() && SameTextAscii(Prop.Property, QStringLiteral("Caption"))))
+        return QStringLiteral("title");
+    return {};
+}
+
+QString ResourceStringRole() { return QStringLiteral("message"); }
+
 TTranslator::TTranslator(const QString& PoFileName)
     : FPoFile(std::make_unique<TPoCatalog>(PoFileName))
 {
@@ -129,7 +144,7 @@ void TTranslator::TranslateFormString(const TDesignProperty& Prop, QString& Cont
     const QString Key = GetTranslationKey(Prop);
     if (Key.isEmpty())
         return;
-    const QString T = FPoFile->Translate(Key, Content);
+    const QString T = FPoFile->Translate(Key, Content, DesignTextRole(Prop));
     if (!T.isEmpty())
         Content = T;
 }

@@ -28,6 +28,16 @@ struct TDesignProperty {
 // component part.
 QString GetTranslationKey(const TDesignProperty& Prop);
 
+// The role a text plays where it is shown. A text that is the same in
+// English in two roles is two texts for a translator, told apart by this
+// role as its context: a menu's "File" may take a shortcut letter
+// ("ファイル(&F)") where a column header would show the "&". Empty for a
+// caption (menus, actions, buttons, labels), "title" for a window's or a
+// dialog's title, "hint" for a tip or a placeholder, "column" for a column
+// header; "message" for a resource string.
+QString DesignTextRole(const TDesignProperty& Prop);
+QString ResourceStringRole();
+
 class TAbstractTranslator {
 public:
     virtual ~TAbstractTranslator() = default;

@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTableView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -38,10 +42,20 @@ QStringList ShippedTranslations()
     return Files;
 }
 
-const TPoEntry* FindByMsgId(const TPoCatalog& C, const QString& MsgId)
+// The entry of MsgId in Context: a text that plays several roles has one
+// entry for each.
+const TPoEntry* FindEntry(const TPoCatalog& C, const QString& MsgId, const QString& Context)
 {
     for (const TPoEntry& E : C.Entries())
-        if (E.MsgId == MsgId)
+        if (E.MsgId == MsgId && E.Context == Context)
+            return &E;
+    return nullptr;
+}
+
+const TPoEntry* FindByIdentifier(const TPoCatalog& C, const QString& Identifier)
+{
+    for (const TPoEntry& E : C.Entries())
+        if (E.Identifiers.contains(Identifier))
             return &E;
     return nullptr;
 }
@@ -75,16 +89,16 @@ TEST(LanguageTemplate, CoversEveryProgramAndDesignText)
     ForEachResourceString([&](TResourceString& S) {
         ++Resource;
         const QString Id = QString::fromStdString(S.Identifier());
-        const TPoEntry* E = FindByMsgId(Template, QString::fromStdString(S.DefaultText()));
+        const TPoEntry* E = FindByIdentifier(Template, Id);
         ASSERT_NE(E, nullptr) << S.Identifier();
-        EXPECT_TRUE(E->Identifiers.contains(Id)) << S.Identifier();
+        EXPECT_EQ(E->MsgId, QString::fromStdString(S.DefaultText())) << S.Identifier();
         EXPECT_EQ(E->Flags.contains(Str("object-pascal-format")),
                   !FormatPlaceholders(S.DefaultText()).empty()) << S.Identifier();
     });
     EXPECT_GT(Resource, 0);
 
     for (const TTemplateEntry& N : Now.Entries()) {
-        const TPoEntry* E = FindByMsgId(Template, N.MsgId);
+        const TPoEntry* E = FindEntry(Template, N.MsgId, N.Context);
         ASSERT_NE(E, nullptr) << N.MsgId.toStdString();
         for (const QString& Ref : N.References)
             EXPECT_TRUE(E->Identifiers.contains(Ref)) << Ref.toStdString();
@@ -184,6 +198,74 @@ void TFormMain::Build()
               Str("TFormMain.OpenDialog.Title"));
 }
 
+// One English text in two roles is two entries, each with its role as its
+// context, so that each is translated for its place: a menu's "File" may
+// take a shortcut letter that a column header would show as "&".
+TEST(LanguageTemplate, TextsOfDifferentRolesAreTranslatedForTheirPlace)
+{
+    TLanguageTemplate T;
+    T.Add(Str("tformx.mi_file.caption"), Str("File"));
+    T.Add(Str("tformx.list.columns[0].caption"), Str("File"), Str("column"));
+    T.Add(Str("tformx.mi_copy.caption"), Str("Copy"));
+    T.Add(Str("tformx.sb_copy.hint"), Str("Copy"), Str("hint"));
+    T.Add(Str("tformx.mi_copy2.caption"), Str("Copy"));
+    T.Add(Str("tformx.caption"), Str("X"), Str("title"));
+    ASSERT_EQ(T.Entries().size(), 5);
+    EXPECT_EQ(T.Entries()[0].Context, QString());
+    EXPECT_EQ(T.Entries()[1].Context, Str("column"));
+    EXPECT_EQ(T.Entries()[2].References, (QStringList{Str("tformx.mi_copy.caption"), Str("tformx.mi_copy2.caption")}));
+    EXPECT_EQ(T.Entries()[3].Context, Str("hint"));
+    EXPECT_EQ(T.Entries()[4].Context, QString()) << "a text in one role needs no context";
+    EXPECT_TRUE(T.ToPot().contains("\nmsgctxt \"column\"\nmsgid \"File\"\n"));
+
+    // The program's own template: the File menu and the log's file column.
+    const TPoCatalog Template(TemplateFile());
+    const TPoEntry* Menu = FindByIdentifier(Template, Str("tformmain.mi_filemenu.caption"));
+    const TPoEntry* Column = FindByIdentifier(Template, Str("tformlogviewer.listview.columns[1].caption"));
+    ASSERT_TRUE(Menu && Column);
+    EXPECT_EQ(Menu->MsgId, Column->MsgId);
+    EXPECT_NE(Menu->Context, Column->Context);
+    const TPoEntry* Action = FindByIdentifier(Template, Str("tformmain.actionaddfiles.caption"));
+    const TPoEntry* Hint = FindByIdentifier(Template, Str("tformmain.actionaddfiles.hint"));
+    ASSERT_TRUE(Action && Hint);
+    EXPECT_NE(Action, Hint);
+
+    // A translation that gives menus shortcut letters, its entries found by
+    // text and context alone.
+    TTranslationGuard Reset;
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(Str("sorvik.ja.po"));
+    {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                "msgid \"File\"\nmsgstr \"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB(&F)\"\n\n"
+                "msgctxt \"column\"\nmsgid \"File\"\nmsgstr \"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\"\n\n"
+                "msgid \"Add Files\"\nmsgstr \"\xE8\xBF\xBD\xE5\x8A\xA0(&A)\"\n\n"
+                "msgctxt \"hint\"\nmsgid \"Add Files\"\nmsgstr \"\xE8\xBF\xBD\xE5\x8A\xA0\"\n");
+    }
+    SetTranslationFile(File);
+    int Checked = 0;
+    BuildEveryWindow([&] {
+        for (QWidget* W : QApplication::topLevelWidgets()) {
+            if (auto* M = W->findChild<QMenu*>(Str("MI_FileMenu"))) {
+                EXPECT_EQ(M->title(), Str("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB(&F)"));
+                auto* A = W->findChild<QAction*>(Str("ActionAddFiles"));
+                ASSERT_NE(A, nullptr);
+                EXPECT_EQ(A->text(), Str("\xE8\xBF\xBD\xE5\x8A\xA0(&A)"));
+                EXPECT_EQ(A->toolTip(), Str("\xE8\xBF\xBD\xE5\x8A\xA0"));
+                ++Checked;
+            }
+            if (auto* V = W->findChild<QTableView*>(Str("ListView"))) {
+                EXPECT_EQ(V->model()->headerData(1, Qt::Horizontal).toString(),
+                          Str("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"));
+                ++Checked;
+            }
+        }
+    });
+    EXPECT_EQ(Checked, 2);
+}
+
 TEST(ShippedLanguages, ListedWithNamesAndFlags)
 {
     TLanguages L;
@@ -214,7 +296,7 @@ TEST(ShippedLanguages, EveryTextTranslated)
         for (const TPoEntry& T : Template.Entries()) {
             if (T.MsgId.isEmpty())
                 continue;
-            const TPoEntry* E = FindByMsgId(Po, T.MsgId);
+            const TPoEntry* E = FindEntry(Po, T.MsgId, T.Context);
             const bool Ok = E && !E->MsgStr.isEmpty() && !E->Flags.contains(Str("fuzzy"))
                             && SamePlaceholders(T.MsgId.toStdString(), E->MsgStr.toStdString());
             if (!Ok && ++Missing <= 10)

@@ -14,18 +14,26 @@
 #include <algorithm>
 #include <vector>
 
-void TLanguageTemplate::Add(const QString& Reference, const QString& Text)
+void TLanguageTemplate::Add(const QString& Reference, const QString& Text, const QString& Role)
 {
     if (Text.isEmpty())
         return; // the empty msgid is the header
     const QString Ref = LowerCaseAscii(Reference);
     auto It = std::find_if(FEntries.begin(), FEntries.end(),
-                           [&](const TTemplateEntry& E) { return E.MsgId == Text; });
+                           [&](const TTemplateEntry& E) { return E.MsgId == Text && E.Role == Role; });
     if (It == FEntries.end()) {
         TTemplateEntry E;
         E.MsgId = Text;
         E.PascalFormat = !FormatPlaceholders(Text.toStdString()).empty();
+        E.Role = Role;
         FEntries.append(E);
+        // Once a text plays two roles, each of its entries is told apart by its own.
+        const bool Shared = std::count_if(FEntries.begin(), FEntries.end(),
+                                          [&](const TTemplateEntry& O) { return O.MsgId == Text; })
+                            > 1;
+        for (TTemplateEntry& O : FEntries)
+            if (O.MsgId == Text)
+                O.Context = Shared ? O.Role : QString();
         It = FEntries.end() - 1;
     }
     if (!Ref.isEmpty() && !It->References.contains(Ref))
@@ -38,7 +46,7 @@ void TLanguageTemplate::AddResourceStrings()
     ForEachResourceString([&](TResourceString& S) { Texts.emplace_back(S.Identifier(), S.DefaultText()); });
     std::sort(Texts.begin(), Texts.end());
     for (const auto& [Id, Text] : Texts)
-        Add(QString::fromStdString(Id), QString::fromStdString(Text));
+        Add(QString::fromStdString(Id), QString::fromStdString(Text), ResourceStringRole());
 }
 
 QByteArray PoQuoted(const QString& Keyword, const QString& Text)
@@ -113,6 +121,8 @@ QByteArray TLanguageTemplate::ToPot() const
             S += "#: " + Ref.toUtf8() + '\n';
         if (E.PascalFormat)
             S += "#, object-pascal-format\n";
+        if (!E.Context.isEmpty())
+            S += PoQuoted(QStringLiteral("msgctxt"), E.Context);
         S += PoQuoted(QStringLiteral("msgid"), E.MsgId);
         S += "msgstr \"\"\n";
     }
@@ -122,7 +132,7 @@ QByteArray TLanguageTemplate::ToPot() const
 void TRecordingTranslator::TranslateFormString(const TDesignProperty& Prop, QString& Content)
 {
     if (FTarget)
-        FTarget->Add(GetTranslationKey(Prop), Content);
+        FTarget->Add(GetTranslationKey(Prop), Content, DesignTextRole(Prop));
 }
 
 TLanguageTemplate CollectLanguageTemplate(const QString& SourceFolder)
@@ -275,7 +285,20 @@ void TLanguageTemplate::AddSourceLiterals(const QString& Folder)
         QFile F(File);
         if (!F.open(QIODevice::ReadOnly))
             continue;
-        for (const TSourceDesignText& T : ScanDesignTextCalls(File, F.readAll()))
-            Add(T.Reference, T.Text);
+        for (const TSourceDesignText& T : ScanDesignTextCalls(File, F.readAll())) {
+            // Without a reference the role is unknown: a text the windows
+            // asked for already has its entries.
+            if (T.Reference.isEmpty()
+                && std::any_of(FEntries.begin(), FEntries.end(),
+                               [&](const TTemplateEntry& E) { return E.MsgId == T.Text; }))
+                continue;
+            // A reference names a property of the window itself, as
+            // DesignText(this, this, ...) gives it: "TFormMain.OpenDialog.Title".
+            TDesignProperty Prop;
+            const qsizetype Dot = T.Reference.indexOf(QLatin1Char('.'));
+            Prop.WindowClass = T.Reference.left(Dot);
+            Prop.Property = Dot < 0 ? QString() : T.Reference.mid(Dot + 1);
+            Add(T.Reference, T.Text, DesignTextRole(Prop));
+        }
     }
 }

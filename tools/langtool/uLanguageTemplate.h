@@ -18,13 +18,18 @@ struct TTemplateEntry {
     QString MsgId;
     QStringList References;
     bool PascalFormat = false; // holds "%s"-style placeholders
+    QString Role;              // DesignTextRole of its places
+    // Its msgctxt: the role, when the same English text plays another role
+    // elsewhere; empty otherwise.
+    QString Context;
 };
 
 class TLanguageTemplate {
 public:
     // Texts are kept in the order first added; the same English text asked
-    // for in several places is one entry with several references.
-    void Add(const QString& Reference, const QString& Text);
+    // for in several places of one role is one entry with several
+    // references, in places of different roles one entry per role.
+    void Add(const QString& Reference, const QString& Text, const QString& Role = {});
     // Every resource string of the program, sorted by identifier.
     void AddResourceStrings();
     // The English texts written as literals into design-text calls in the
