@@ -76,7 +76,8 @@ TFormCompareFiles::TFormCompareFiles(QWidget* Parent) : TSorvikForm(Parent)
     QVBoxLayout* Pictures = CreateMatchPictures(this, Image_Good, Image_Bad);
 
     Component(Label1, this, "Label1", Str("Additional information:"));
-    Component(Memo_Notes, this, "Memo_Notes");
+    // Copies carry the report without the marks its lines need on screen.
+    Memo_Notes = NewComponent<TReadableTextEdit>(this, this, "Memo_Notes");
     Memo_Notes->setReadOnly(true);
     Memo_Notes->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -6,6 +6,7 @@
 #include "forms/uLogViewerModel.h"
 #include "forms/uMainIcons.h"
 #include "forms/uWrappingToolBar.h"
+#include "platform/qt/uTextDirection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,7 +255,7 @@ QString TFormLogViewer::GetExportText() const
     static const QString CRLF = QStringLiteral("\r\n");
     QString Text;
     if (Settings && Settings->IncludeHeaderInExport)
-        Text += GetHeaderLine() + CRLF;
+        Text += WithoutDirectionMarks(GetHeaderLine()) + CRLF; // the captions as they read
     const int Rows = RowCount();
     // Marked from the selection's ranges: one pass however large the log.
     std::vector<bool> Selected(static_cast<std::size_t>(Rows), false);

@@ -12,6 +12,7 @@
 #include "engine/uStrUtils.h"
 #include "engine/uVerificationFile.h"
 #include "platform/qt/uFileNames.h"
+#include "platform/qt/uTextDirection.h"
 #include "forms/fMainPrivate.h"
 #include "forms/uFormBase.h"
 #include "forms/fSaveLog.h"
@@ -70,7 +71,7 @@ void TFormMain::ActionExportToClipboardExecute()
 {
     ShowPendingFileInfo();
     QString Text;
-    Text += EditFile->text() + CRLF;
+    const QString Name = EditFile->text();
     Text += LabelFileSize->text() + QLatin1Char(' ') + EditFileSize->text() + QStringLiteral(" (")
             + Q(FormatSizeInBytes(FCurrentFileProps.Size)) + QLatin1Char(')') + CRLF;
     Text += LabelAttributes->text() + QLatin1Char(' ') + EditAttributes->text() + CRLF;
@@ -82,7 +83,8 @@ void TFormMain::ActionExportToClipboardExecute()
         if (Hashes.Has(static_cast<THashType>(T)))
             Text += Q(HashTypeToName(static_cast<THashType>(T))) + QStringLiteral(": ")
                     + Q(Hashes.Get(static_cast<THashType>(T))) + CRLF;
-    QGuiApplication::clipboard()->setText(Text);
+    // The name as it is; the captions and sizes as they read.
+    QGuiApplication::clipboard()->setText(Name + CRLF + WithoutDirectionMarks(Text));
 }
 
 bool TFormMain::NextLogItem(std::shared_ptr<THashFile>& Item)

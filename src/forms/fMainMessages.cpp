@@ -8,6 +8,7 @@
 #include "forms/uFormBase.h"
 #include "forms/uMainIcons.h"
 #include "forms/uStatusPanels.h"
+#include "platform/qt/uClipboardText.h"
 #include "platform/uMemory.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ void TFormMain::ActionClearMessagesExecute()
 
 void TFormMain::ActionCopyMessagesExecute()
 {
-    QGuiApplication::clipboard()->setText(ListBox_Messages->AllText());
+    CopyReadableText(ListBox_Messages->AllText());
 }
 
 void TFormMain::SetStatusText(const QString& Text) { StatusBar->SetPanelText(5, Text); }

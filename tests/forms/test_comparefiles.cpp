@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
@@ -182,6 +183,31 @@ TEST(CompareFilesRightToLeft, EveryLineStartsAtTheRightInView)
     }
     for (TResourceString* S : {&snummatchedhashes, &smatchinghashes, &snotmatchinghashes})
         S->Restore();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// What is copied from the right-to-left report reads as its text, without
+// the marks and wrap points its lines need on the screen.
+TEST(CompareFilesRightToLeft, CopiesCarryNoDirectionMarks)
+{
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    smatchinghashes.SetText("\xE2\x81\xA8תואמים:\xE2\x81\xA9");
+    {
+        TSettingsScope Scope;
+        TFormCompareFiles Form;
+        const THashFile A = File("/x/a.iso", {{htCRC32, "352441c2"}, {htMD5, "0cc175b9c0f1b6a831c399e269772661"}});
+        EXPECT_TRUE(Form.Compare(A, A));
+        QPlainTextEdit* Memo = Form.Memo_Notes;
+        ASSERT_NE(Memo->toPlainText(), directiontest::WithoutMarks(Memo->toPlainText())) << "the screen has marks";
+        Memo->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(Memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  Str("Result: 2 out of 2 available hashes matched.\n\nתואמים: CRC32,MD5\n"
+                      "* CRC32: 352441c2\n* MD5: 0cc175b9c0f1b6a831c399e269772661"));
+        Form.hide();
+    }
+    smatchinghashes.Restore();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

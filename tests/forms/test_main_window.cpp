@@ -198,6 +198,24 @@ TEST(MainWindow, MessagesOpenThePanelAndCopyAndClear)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
+// Copy Messages carries the lines as the user reads them: the direction
+// marks that a Hebrew translation puts around a name (U+2068, U+2069) stay
+// on the screen and do not reach other programs.
+TEST(MainWindowMessages, CopiedLinesCarryNoDirectionMarks)
+{
+    TMainWindowFixture M;
+    const QString Marked = QString::fromUtf8("[EFOpenError] לא ניתן לפתוח את הקובץ \"\xE2\x81\xA8/x/a.bin\xE2\x81\xA9\": "
+                                             "\xE2\x81\xA8\xE2\x80\x8FNo such file\xE2\x81\xA9");
+    M.Access().AddMessage(mlError, QString::fromUtf8("\xE2\x80\xAB") + "An error has occurred." + QChar(0x202C));
+    M.Access().AddMessageLine(Marked);
+    ASSERT_EQ(M.Ui.ListBox_Messages->item(1)->text(), Marked) << "the screen keeps them";
+    M.Ui.ActionCopyMessages->trigger();
+    const QStringList Lines = QGuiApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(Lines.size(), 3);
+    EXPECT_TRUE(Lines[0].endsWith("] An error has occurred.")) << Lines[0].toStdString();
+    EXPECT_EQ(Lines[1], QString::fromUtf8("[EFOpenError] לא ניתן לפתוח את הקובץ \"/x/a.bin\": No such file"));
+}
+
 // 200,000 lines are many small blocks; once they are cleared the process
 // kept their pages (167 MB stayed resident) while Clear Log gave its back.
 TEST(MainWindow, ClearMessagesHandsTheListsMemoryBack)

@@ -1,5 +1,7 @@
 #include "platform/qt/uClipboardText.h"
 
+#include "platform/qt/uTextDirection.h"
+
 #include <QGuiApplication>
 
 QString TextForOtherPrograms(const QString& Text)
@@ -13,6 +15,12 @@ QString TextForOtherPrograms(const QString& Text)
             Out[I] = QChar::ReplacementCharacter;
     }
     return Out;
+}
+
+void CopyReadableText(const QString& Text)
+{
+    if (QClipboard* Clipboard = QGuiApplication::clipboard())
+        Clipboard->setText(WithoutDirectionMarks(Text));
 }
 
 TClipboardText::TClipboardText(const QMimeData& Content)

@@ -14,6 +14,12 @@
 // Text with each lone surrogate (a stand-in for a byte) as U+FFFD.
 QString TextForOtherPrograms(const QString& Text);
 
+// Puts a text the program wrote for reading on the clipboard as the user
+// reads it: without the direction marks its right-to-left display needs
+// (WithoutDirectionMarks), which other programs would receive as invisible
+// characters.
+void CopyReadableText(const QString& Text);
+
 // Clipboard content with the formats of the content it is made from: its
 // text as it was for the program, its text bytes for other programs.
 class TClipboardText : public QMimeData {

@@ -1,6 +1,9 @@
 #include "platform/qt/uTextDirection.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -80,6 +83,18 @@ void ParagraphsInTheirOwnDirection(QPlainTextEdit* Edit)
 QString WithoutDirectionMarks(const QString& Text)
 {
     QString R = Text;
-    R.removeIf([](QChar C) { return C.unicode() >= 0x2066 && C.unicode() <= 0x2069; });
+    R.removeIf([](QChar C) {
+        const char16_t U = C.unicode();
+        return U == 0x061C || U == 0x200E || U == 0x200F || (U >= 0x202A && U <= 0x202E)
+               || (U >= 0x2066 && U <= 0x2069);
+    });
     return R;
+}
+
+QMimeData* TReadableTextEdit::createMimeDataFromSelection() const
+{
+    auto* Data = new QMimeData;
+    // Zero-width spaces are wrap points put in for the screen as well.
+    Data->setText(WithoutDirectionMarks(textCursor().selection().toPlainText()).remove(QChar(0x200B)));
+    return Data;
 }

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QString>
 
-class QPlainTextEdit;
+class QMimeData;
 
 // Text isolated as one left-to-right run (U+2066 ... U+2069) when Direction
 // is right to left; unchanged otherwise, so left-to-right texts stay as
@@ -34,5 +35,19 @@ QString OwnDirectionUnit(const QString& Text, Qt::LayoutDirection Direction = QG
 // unwrapped and scrolled sideways when longer.
 void ParagraphsInTheirOwnDirection(QPlainTextEdit* Edit);
 
-// The text without the isolating marks these add.
+// The text without the invisible direction marks that these, the
+// translations and the drawing put in for the screen (isolates, embeddings,
+// overrides, the left-to-right, right-to-left and Arabic letter marks), as
+// a reader of the text has it.
 QString WithoutDirectionMarks(const QString& Text);
+
+// A report the program writes for reading: what is copied from it (Ctrl+C,
+// its context menu, the selection) is the text without its direction marks
+// and wrap points (zero-width spaces).
+class TReadableTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+};
