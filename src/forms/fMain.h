@@ -192,6 +192,11 @@ private:
     void ShowFileInfo(const TFileProperties& Props);
     void ShowHashes(const THashList& Hashes);
     void SetFileName(const QString& Name);
+    // The user is editing the file box: it has the focus and its text is
+    // the user's (typed, pasted). The worker's names then wait beside it.
+    bool FileBoxEdited() const;
+    // Esc while editing: the box shows the worker's file again.
+    void GiveFileBoxBack();
     void SetProgress(int Percent);
     void ShowProgressNow();
     // Shortest time between two showings of what slices of worker messages
@@ -243,6 +248,8 @@ private:
     void SearchEnded(const std::exception_ptr& Error);
     // Nothing more of what is being added reaches the queue.
     void StopAdding();
+    // No folder search runs and no path waits for one.
+    bool AddingDone() const;
     void CheckCompareModifiers();
     void FormDropFiles(const QStringList& FileNames);
     void InitFileControls();
@@ -297,6 +304,8 @@ private:
     std::unique_ptr<TQtMessageWindow> FMessageWindow;
     std::int32_t FLogEnumIndex = 0;
     TFileProperties FCurrentFileProps;
+    // The name the worker's events last gave the file box, shown or not.
+    QString FWorkerFileName;
 
     QString FApplicationHint;
     bool FFirstShown = false;

@@ -43,6 +43,7 @@ void TFormMain::AddPath(const QString& Path)
     if (Kind == TPathKind::pkFolder) {
         // Searched on a thread of its own; the paths after it wait for its end.
         FSearcher->Start(Name);
+        SetStatusText(Q(sstatusworking));
     } else if (Kind == TPathKind::pkFile) {
         EnqueueFile(Name);
     } else {
@@ -106,7 +107,12 @@ void TFormMain::SearchEnded(const std::exception_ptr& Error)
     if (Error)
         RunGuarded([&] { std::rethrow_exception(Error); });
     AddWaitingPaths();
+    // A worker that went idle before the search ended hears nothing more.
+    if (AddingDone() && FIdleSinceBusy && !IsWorkerBusy() && FileQueue->Count() == 0)
+        SetStatusText(Q(sstatusfinished));
 }
+
+bool TFormMain::AddingDone() const { return !FSearcher->Searching() && FPathsWaiting.isEmpty(); }
 
 void TFormMain::StopAdding()
 {
@@ -212,9 +218,12 @@ void TFormMain::dropEvent(QDropEvent* Event)
 void TFormMain::ActionRehashFileExecute()
 {
     ShowPendingFileInfo();
-    if (!TrimControls(EditFile->text()).isEmpty()) {
+    const QString Text = EditFile->text();
+    // What the user typed is added; from now on the box follows the worker.
+    EditFile->setModified(false);
+    if (!TrimControls(Text).isEmpty()) {
         CheckCompareModifiers();
-        AddPathArray({EditFile->text()});
+        AddPathArray({Text});
     } else {
         ExecuteAction(ActionAddFiles);
     }
@@ -234,6 +243,8 @@ void TFormMain::EditFileKeyPress(int Key)
 {
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
         ExecuteAction(ActionRehashFile);
+    else if (Key == Qt::Key_Escape && FileBoxEdited())
+        GiveFileBoxBack(); // the edit is dropped; the file in hand goes on
     else if (Key == Qt::Key_Escape)
         ExecuteAction(ActionSkip);
 }

@@ -71,7 +71,8 @@ void TFormMain::ActionExportToClipboardExecute()
 {
     ShowPendingFileInfo();
     QString Text;
-    const QString Name = EditFile->text();
+    // The file whose information this is, not a path being typed.
+    const QString Name = FileBoxEdited() ? FWorkerFileName : EditFile->text();
     Text += LabelFileSize->text() + QLatin1Char(' ') + EditFileSize->text() + QStringLiteral(" (")
             + Q(FormatSizeInBytes(FCurrentFileProps.Size)) + QLatin1Char(')') + CRLF;
     Text += LabelAttributes->text() + QLatin1Char(' ') + EditAttributes->text() + CRLF;
@@ -140,11 +141,15 @@ void TFormMain::ActionCancelExecute()
 {
     // What a folder search would still add, and the paths waiting behind
     // it, were queued before the Cancel: they are dropped with the queue.
+    const bool Dropping = !AddingDone() || FileQueue->Count() > 0;
     StopAdding();
     FileQueue->Clear();
-    // An idle worker has no file to abandon, and would name none.
+    // An idle worker has no file to abandon, and would name none: what was
+    // dropped is said here.
     if (FWorker && FWorker->Busy())
         FWorker->CancelFile();
+    else if (Dropping)
+        SetStatusText(Q(sstatuscancelled));
 }
 
 void TFormMain::ActionTextHashExecute() { emit TextWindowRequested(); }

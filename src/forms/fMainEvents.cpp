@@ -232,7 +232,10 @@ void TFormMain::WMWorkerEvent(const TWindowMessage& Message)
         ++FIdleMessagesHandled;
         FIdleSinceBusy = true;
         RepaintStatusBar();
-        SetStatusText(Q(sstatusfinished));
+        // Finished only when nothing more is coming: a folder search may
+        // still be handing files over, or a path came after the worker
+        // looked at the queue.
+        SetStatusText(Q(AddingDone() && FileQueue->Count() == 0 ? sstatusfinished : sstatusworking));
         break;
     default:
         break;
@@ -241,7 +244,11 @@ void TFormMain::WMWorkerEvent(const TWindowMessage& Message)
 
 void TFormMain::ClearFileInfo()
 {
-    EditFile->clear();
+    FWorkerFileName.clear();
+    // setText, not clear(): clear() is an edit that undo could take back,
+    // and would count as the user's.
+    if (!FileBoxEdited())
+        EditFile->setText(QString());
     EditFileSize->clear();
     EditAttributes->clear();
     EditFileTimeCreated->clear();
@@ -249,7 +256,27 @@ void TFormMain::ClearFileInfo()
     ClearHashEdits();
 }
 
-void TFormMain::SetFileName(const QString& Name) { EditFile->setText(Name); }
+void TFormMain::SetFileName(const QString& Name)
+{
+    FWorkerFileName = Name;
+    // A path being typed or pasted is not run over; Enter adds it.
+    if (!FileBoxEdited())
+        EditFile->setText(Name);
+}
+
+bool TFormMain::FileBoxEdited() const
+{
+    // The window's own focus widget: it stays while another program or a
+    // context menu is in front, and changes when the user moves on.
+    return EditFile->isModified() && focusWidget() == EditFile;
+}
+
+void TFormMain::GiveFileBoxBack()
+{
+    EditFile->setModified(false);
+    ShowPendingFileInfo();
+    EditFile->setText(FWorkerFileName);
+}
 
 void TFormMain::ShowFileInfo(const TFileProperties& Props)
 {

@@ -6,6 +6,9 @@
 #include "engine/uFileStreams.h"
 #include "support/thread_gate.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QToolButton>
 
 #include <array>
@@ -226,3 +229,104 @@ TEST_F(MainWindowSearch, AddingAndCancellingOnAHungListingDoesNotPileUpThreads)
     EXPECT_EQ(M.Logged(), (std::vector<std::string>{H.Files[0], Free}));
 }
 #endif
+
+namespace {
+
+// The worker takes up another file, as it does while the user types.
+void WorkerTakesUp(TMainWindowFixture& M, const std::string& Name)
+{
+    M.Post(weFileStarted, 0, TMainWindowFixture::FilePayload(std::make_shared<THashFile>(Name)));
+}
+
+} // namespace
+
+// What the user types or pastes into the file box while the worker takes up
+// file after file stays as the user has it: Enter adds it, and only then
+// does the box follow the worker again. Esc gives the box back to the
+// worker's file without abandoning it; moving on to another control leaves
+// the box to the worker as well.
+TEST_F(MainWindowSearch, WhatTheUserTypesIntoTheFileBoxIsNotRunOver)
+{
+    QLineEdit* Box = M.Ui.EditFile;
+    const QString Later = Q(H.Later);
+    const qsizetype Half = Later.size() / 2;
+    ASSERT_EQ(Box->text(), Q(H.Files[0]));
+
+    // Typed key by key, the worker's names arriving in between.
+    Box->setFocus();
+    QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Box, Later.left(Half));
+    WorkerTakesUp(M, "/w/one.txt");
+    EXPECT_EQ(Box->text(), Later.left(Half));
+    QTest::keyClicks(Box, Later.mid(Half));
+    WorkerTakesUp(M, "/w/two.txt");
+    EXPECT_EQ(Box->text(), Later);
+    M.Ui.ActionExportToClipboard->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("/w/two.txt\r\n")) << "the export names the worker's file";
+    QTest::keyClick(Box, Qt::Key_Return);
+    EXPECT_EQ(FileQueue->Count(), 2) << "a/2.txt and a/3.txt; the typed path waits for the search";
+    WorkerTakesUp(M, "/w/three.txt");
+    EXPECT_EQ(Box->text(), "/w/three.txt") << "after Enter the box follows the worker";
+
+    // Esc drops the edit and shows the worker's file; the file goes on.
+    QTest::keyClicks(Box, "/typed/then/dropped");
+    WorkerTakesUp(M, "/w/four.txt");
+    EXPECT_EQ(Box->text(), "/w/three.txt/typed/then/dropped");
+    QTest::keyClick(Box, Qt::Key_Escape);
+    EXPECT_EQ(Box->text(), "/w/four.txt");
+    M.Access().UpdateActions();
+    EXPECT_TRUE(M.Ui.ActionSkip->isEnabled());
+    EXPECT_TRUE(M.MessageTexts().isEmpty()) << "nothing was skipped";
+
+    // Pasted, the same.
+    QApplication::clipboard()->setText(Later);
+    QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Box, Qt::Key_V, Qt::ControlModifier);
+    WorkerTakesUp(M, "/w/five.txt");
+    EXPECT_EQ(Box->text(), Later);
+
+    // Another control takes the focus: the edit is over.
+    M.Ui.HashRow(htMD5).CheckBox->setFocus();
+    WorkerTakesUp(M, "/w/six.txt");
+    EXPECT_EQ(Box->text(), "/w/six.txt");
+
+    H.Release();
+    ASSERT_TRUE(M.WaitIdle());
+    const std::vector<std::string> Logged = M.Logged();
+    EXPECT_EQ(std::count(Logged.begin(), Logged.end(), H.Later), 1) << "the typed file is hashed, once";
+    EXPECT_EQ(Logged.back(), H.Later) << "after the search's files";
+}
+
+// "Finished" only once the search has handed every file over and the worker
+// has hashed them; until then the status says the program is working, also
+// while the worker has caught up with the search.
+TEST_F(MainWindowSearch, StatusSaysWorkingUntilTheSearchAndTheQueueAreDone)
+{
+    const std::uint64_t Idle = M.Access().IdleMessagesHandled();
+    H.Read.Open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return M.Access().IdleMessagesHandled() > Idle && FileQueue->Count() == 0 && !M.Access().IsWorkerBusy(); },
+        10000));
+    ASSERT_TRUE(M.Access().Searching());
+    EXPECT_EQ(M.Ui.StatusText(), "Working...");
+
+    H.Listing->Open();
+    ASSERT_TRUE(M.WaitIdle());
+    EXPECT_EQ(M.Logged().size(), 6u);
+    EXPECT_EQ(M.Ui.StatusText(), "Finished");
+}
+
+// Cancel while the worker waits for the search: nothing is left to report
+// the cancellation, so the window says it.
+TEST_F(MainWindowSearch, CancelWhileTheWorkerWaitsForTheSearch)
+{
+    const std::uint64_t Idle = M.Access().IdleMessagesHandled();
+    H.Read.Open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return M.Access().IdleMessagesHandled() > Idle && FileQueue->Count() == 0 && !M.Access().IsWorkerBusy(); },
+        10000));
+    M.Access().UpdateActions();
+    QTest::mouseClick(M.Ui.TB_Cancel, Qt::LeftButton);
+    EXPECT_EQ(M.Ui.StatusText(), "Cancelled");
+    EXPECT_FALSE(M.Access().Searching());
+}
