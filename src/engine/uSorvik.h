@@ -315,8 +315,9 @@ public:
     // Threads: how many threads of its own the bank may use to run the
     // enabled calculators side by side; 1 or less keeps everything on the
     // caller's thread. The threads start when first needed and end with
-    // the bank.
-    explicit TSorvikList(int Threads = 1);
+    // the bank. With Partner, small pieces and the ends of files are split
+    // with a partner thread that stays awake from piece to piece.
+    explicit TSorvikList(int Threads = 1, bool Partner = true);
     TSorvikList(const TSorvikList&) = delete;
     TSorvikList& operator=(const TSorvikList&) = delete;
     ~TSorvikList();

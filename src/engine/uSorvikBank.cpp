@@ -11,13 +11,14 @@
 // ---------------------------------------------------------------------------
 // The bank
 
-TSorvikList::TSorvikList(int Threads)
+TSorvikList::TSorvikList(int Threads, bool Partner)
 {
     for (int I = htFirst; I <= htLast; ++I)
         Calculators[static_cast<std::size_t>(I)] = TSorvik::CreateCalculator(static_cast<THashType>(I));
     if (Threads > 1) {
         FLanes = std::make_unique<TLanePipeline>(std::min(Threads, HashTypeCount - 1), PipelineDepth);
-        FPartner = std::make_unique<TSpinPartner>();
+        if (Partner)
+            FPartner = std::make_unique<TSpinPartner>();
     }
 }
 

@@ -36,6 +36,8 @@ public:
     bool Pop(std::string& S);
     int Count() const { return static_cast<int>(Items.size()); }
     void Clear() { Items.clear(); }
+    // The string Index places behind the oldest (0: the oldest); Index < Count.
+    const std::string& Behind(int Index) const { return Items[Items.size() - 1 - static_cast<std::size_t>(Index)].Text; }
 
 private:
     // Newest at the front, oldest at the back.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <new>
 #include <vector>
 
@@ -15,13 +16,33 @@ void TFileQueue::Push(std::string Path)
 {
     std::lock_guard<std::mutex> Guard(Lock);
     Names.Push(std::move(Path));
+    ++FPushed;
 }
 
 bool TFileQueue::Pop(std::string& Path)
 {
+    std::uint64_t Number = 0;
+    return Pop(Path, Number);
+}
+
+bool TFileQueue::Pop(std::string& Path, std::uint64_t& Number)
+{
     Path.clear();
     std::lock_guard<std::mutex> Guard(Lock);
+    Number = FPushed - static_cast<std::uint64_t>(Names.Count());
     return Names.Pop(Path);
+}
+
+bool TFileQueue::Peek(std::uint64_t& Number, std::string& Path) const
+{
+    std::lock_guard<std::mutex> Guard(Lock);
+    // The queued paths are numbered FPushed - Count to FPushed - 1.
+    const std::uint64_t Oldest = FPushed - static_cast<std::uint64_t>(Names.Count());
+    Number = std::max(Number, Oldest);
+    if (Number >= FPushed)
+        return false;
+    Path = Names.Behind(static_cast<int>(Number - Oldest));
+    return true;
 }
 
 int TFileQueue::Count() const
@@ -152,6 +173,16 @@ namespace {
 // Files of more chunks than this are read ahead.
 constexpr std::int64_t ReadAheadChunks = 16;
 
+// Threads that read and hash small files ahead of the worker. Reading a
+// file of 1 KiB and its eight digests take about five times the worker's
+// reports of it: three threads kept ahead of the worker on a shared 8-core
+// machine (with two it read one file in twenty-five itself); the worker and
+// the window keep a core each.
+int LookAheadThreads()
+{
+    return std::clamp(TSorvikList::CoreCount() - 2, 1, 3);
+}
+
 // "[" + class name + "] " + message of the exception being handled; the
 // program's own classes name themselves, others get a name of ours.
 std::string DescribeCurrentError()
@@ -275,16 +306,25 @@ void TSorvikThread::Execute()
     } catch (...) {
         return;
     }
+    // Files up to one chunk that the worker would hash on its own thread.
+    try {
+        const std::size_t Small = std::min<std::size_t>(std::max<std::uint32_t>(BufferSize, 1),
+                                                        TSorvikList::SideBySideMinimum - 1);
+        FLookAhead = std::make_unique<TLookAhead>(*Queue, HashTypes, Small, LookAheadThreads());
+    } catch (const std::system_error&) {
+        // No threads to be had: the worker reads every file itself.
+    }
     while (!Terminated()) {
         Pause();
         std::string Path;
+        std::uint64_t Number = 0;
         while (!Terminated()) {
             // An error outside a file's handling is reported, and the worker goes on.
             try {
-                if (!Queue->Pop(Path))
+                if (!Queue->Pop(Path, Number))
                     break;
                 SetBusy(true, Path);
-                ProcessFile(Path);
+                ProcessFile(Path, Number);
             } catch (...) {
                 ReportError();
             }
@@ -297,6 +337,7 @@ void TSorvikThread::Execute()
             }
         }
     }
+    FLookAhead.reset();
 }
 
 void TSorvikThread::SetBusy(bool NewBusy, const std::string& Path)
@@ -311,7 +352,7 @@ void TSorvikThread::SetBusy(bool NewBusy, const std::string& Path)
     CurrentFile = NewBusy ? Path : std::string();
 }
 
-void TSorvikThread::ProcessFile(const std::string& Path)
+void TSorvikThread::ProcessFile(const std::string& Path, std::uint64_t Number)
 {
     auto Record = std::make_shared<THashFile>(Path);
     // One payload carries the file's three events: each part is written
@@ -328,6 +369,10 @@ void TSorvikThread::ProcessFile(const std::string& Path)
     FWork.FileName = Path;
     FWork.Properties = TFileProperties();
     try {
+        if (FLookAhead && FLookAhead->Take(Number, HashTypes.load(std::memory_order_relaxed) & AllHashTypes(), FFound)) {
+            ReportFound(FFound, std::move(Payload));
+            return;
+        }
         FWork.ReadProperties();
         Payload->Properties = FWork.Properties;
         NotifyObject(weFileProperties, Payload);
@@ -339,6 +384,26 @@ void TSorvikThread::ProcessFile(const std::string& Path)
     } catch (...) {
         NotifyText(weError, DescribeCurrentError(), Record);
     }
+}
+
+// The events HashItem and ProcessFile give a file of one chunk, in the
+// same order and at the same checks.
+void TSorvikThread::ReportFound(TLookAhead::TFound& Found, std::shared_ptr<TWorkerPayload> Payload)
+{
+    Payload->Properties = Found.Properties;
+    NotifyObject(weFileProperties, Payload);
+    Notify(weProgress, 0);
+    if (Stopping())
+        return;
+    FBytesRead.fetch_add(Found.Size, std::memory_order_relaxed);
+    Notify(weProgress, 100);
+    if (Stopping())
+        return;
+    Notify(weProgress, 100);
+    if (Stopping())
+        return;
+    Payload->Hashes = std::move(Found.Hashes);
+    NotifyObject(weFileFinished, std::move(Payload));
 }
 
 void TSorvikThread::HashItem(const std::string& FileName)

@@ -2,6 +2,7 @@
 // that hashes queued files one at a time and reports by posted messages.
 #pragma once
 
+#include "engine/uLookAhead.h"
 #include "engine/uSorvik.h"
 #include "engine/uStrUtils.h"
 #include "platform/uPlatformThread.h"
@@ -28,12 +29,19 @@ public:
     void Push(std::string Path);
     // Empties Path first; False when the queue is empty (never waits).
     bool Pop(std::string& Path);
+    // The same, with the path's number: every path pushed gets the next one,
+    // from 0, so a number names one push even where paths repeat.
+    bool Pop(std::string& Path, std::uint64_t& Number);
+    // The oldest path still queued whose number is Number or later, without
+    // taking it: Number becomes its number. False when there is none.
+    bool Peek(std::uint64_t& Number, std::string& Path) const;
     int Count() const;
     void Clear();
 
 private:
     mutable std::mutex Lock;
     TStringQueue Names;
+    std::uint64_t FPushed = 0;   // the number the next path gets
 };
 
 // The process-wide queue. Created with the program; released at shutdown,
@@ -126,7 +134,9 @@ private:
     // Event 1 for the exception being handled outside a file; never throws.
     void ReportError() noexcept;
     void SetBusy(bool NewBusy, const std::string& Path);
-    void ProcessFile(const std::string& Path);
+    void ProcessFile(const std::string& Path, std::uint64_t Number);
+    // The rest of a file's events for what the look-ahead found.
+    void ReportFound(TLookAhead::TFound& Found, std::shared_ptr<TWorkerPayload> Payload);
     void HashItem(const std::string& FileName);
     void HashToEnd(TFileReader& Stream);
     bool Notify(TWorkerEvent Event, std::intptr_t Number);
@@ -134,10 +144,16 @@ private:
     bool NotifyText(TWorkerEvent Event, std::string Text, std::shared_ptr<THashFile> File = nullptr);
     bool Stopping() const { return Terminated() || FCancelRequested.load(std::memory_order_relaxed); }
 
-    // Side by side on up to one thread per core.
-    TSorvikList Bank{TSorvikList::CoreCount()};
+    // Side by side on up to one thread per core. Small files go to the
+    // look-ahead: a partner spinning beside the worker would only take a
+    // core from it, and under load from other programs its waits cost more
+    // than its share of the work.
+    TSorvikList Bank{TSorvikList::CoreCount(), false};
     std::string CurrentFile;
     THashFile FWork{std::string()};
+    // Made when the thread starts; ends with its body.
+    std::unique_ptr<TLookAhead> FLookAhead;
+    TLookAhead::TFound FFound;
     std::vector<std::uint8_t> FBuffer;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FCancelRequested{false};

@@ -26,6 +26,51 @@ TEST(FileQueue, OrderClearAndDuplicates)
     ASSERT_NE(FileQueue, nullptr);
 }
 
+// A number names one push: the same path pushed twice has two, and a path
+// looked at ahead is known again when it is taken, whatever a Clear did
+// meanwhile.
+TEST(FileQueue, NumbersNameEachPushThroughPeeksPopsAndClears)
+{
+    TFileQueue Q;
+    std::string P;
+    std::uint64_t N = 0;
+    EXPECT_FALSE(Q.Peek(N, P));
+    for (const char* Path : {"a", "b", "a"})
+        Q.Push(Path);
+    const struct {
+        std::uint64_t From;
+        bool Found;
+        std::uint64_t Number;
+        const char* Path;
+    } Peeks[] = {{0, true, 0, "a"}, {1, true, 1, "b"}, {2, true, 2, "a"}, {3, false, 3, ""}, {9, false, 9, ""}};
+    for (const auto& C : Peeks) {
+        N = C.From;
+        P.clear();
+        EXPECT_EQ(Q.Peek(N, P), C.Found) << C.From;
+        EXPECT_EQ(N, C.Number) << C.From;
+        EXPECT_EQ(P, C.Path) << C.From;
+    }
+    ASSERT_TRUE(Q.Pop(P, N));
+    EXPECT_EQ(N, 0u);
+    EXPECT_EQ(Q.Count(), 2);
+    // Peeking changes nothing; a number already taken moves to the oldest.
+    N = 0;
+    ASSERT_TRUE(Q.Peek(N, P));
+    EXPECT_EQ(N, 1u);
+    EXPECT_EQ(P, "b");
+    Q.Clear();
+    Q.Push("c");
+    N = 1;
+    ASSERT_TRUE(Q.Peek(N, P));
+    EXPECT_EQ(N, 3u);
+    EXPECT_EQ(P, "c");
+    ASSERT_TRUE(Q.Pop(P, N));
+    EXPECT_EQ(N, 3u);
+    EXPECT_EQ(P, "c");
+    EXPECT_FALSE(Q.Pop(P, N));
+    EXPECT_EQ(P, "");
+}
+
 TEST(FileQueue, ConcurrentPushAndPopLoseNothing)
 {
     TFileQueue Q;
