@@ -310,6 +310,15 @@ public:
 // ---------------------------------------------------------------------------
 // The bank: one calculator of each type, the enabled ones driven together.
 
+// Each calculator's time per byte, indexed by THashType.
+using TCalculatorCosts = std::array<std::int64_t, HashTypeCount>;
+
+// The bank's groups: Groups[0] to Groups[Count - 1], one thread each.
+struct TBankPlan {
+    int Count = 0;
+    std::array<THashTypes, HashTypeCount> Groups{};
+};
+
 class TSorvikList {
 public:
     // Threads: how many threads of its own the bank may use to run the
@@ -364,6 +373,14 @@ public:
     // of types; a single group also when the work stays on the caller's
     // thread (a bank without threads of its own).
     int GroupCount() const { return FGroupCount; }
+    // How the enabled set Types is split over at most MaxGroups threads,
+    // given each calculator's time per byte (only the proportions count):
+    // as few groups as leave every group of several calculators a quarter
+    // of the costliest calculator's time to spare, or MaxGroups.
+    static TBankPlan Plan(THashTypes Types, int MaxGroups, const TCalculatorCosts& Costs);
+    // Each calculator's time per byte on this processor, in picoseconds:
+    // measured once, at the first plan of a bank with threads.
+    static const TCalculatorCosts& MeasuredCosts();
     THashTypes Group(int Index) const { return FGroups[static_cast<std::size_t>(Index)]; }
     bool SideBySide() const { return FSideBySide; }
     // Chunks handed to the bank's threads since the bank was made.

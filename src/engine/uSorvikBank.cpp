@@ -52,7 +52,7 @@ namespace {
 // on x86-64 RIPEMD-160), so they are measured, once, at the first plan
 // that needs them: a few rounds over a short piece (MD2's shorter), each
 // type's least time counting, so that a try that lost its core does not.
-std::array<std::int64_t, HashTypeCount> MeasureCosts()
+TCalculatorCosts MeasureCosts()
 {
     constexpr std::size_t Piece = 16384;
     constexpr std::size_t MD2Piece = 1024;
@@ -63,7 +63,7 @@ std::array<std::int64_t, HashTypeCount> MeasureCosts()
         B = static_cast<std::uint8_t>(X >> 24);
     }
     std::array<std::unique_ptr<TSorvik>, HashTypeCount> Calculators;
-    std::array<std::int64_t, HashTypeCount> Costs{};
+    TCalculatorCosts Costs{};
     for (int Round = 0; Round < 3; ++Round)
         for (int I = htFirst; I <= htLast; ++I) {
             const auto T = static_cast<std::size_t>(I);
@@ -82,11 +82,16 @@ std::array<std::int64_t, HashTypeCount> MeasureCosts()
 
 std::int64_t CalculatorCost(THashType T)
 {
-    static const std::array<std::int64_t, HashTypeCount> Costs = MeasureCosts();
-    return Costs[static_cast<std::size_t>(T)];
+    return TSorvikList::MeasuredCosts()[static_cast<std::size_t>(T)];
 }
 
 }  // namespace
+
+const TCalculatorCosts& TSorvikList::MeasuredCosts()
+{
+    static const TCalculatorCosts Costs = MeasureCosts();
+    return Costs;
+}
 
 // The bank goes at the pace of its slowest thread. Groups packed to the
 // costliest calculator's time would leave every thread without slack: any
@@ -97,6 +102,47 @@ std::int64_t CalculatorCost(THashType T)
 // spare, the costliest alone then bounding a chunk's time as with one
 // thread per type. Each count is tried by placing the calculators,
 // costliest first, into the group with the least work so far.
+TBankPlan TSorvikList::Plan(THashTypes Types, int MaxGroups, const TCalculatorCosts& Costs)
+{
+    TBankPlan Plan;
+    Types &= AllHashTypes();
+    std::array<THashType, HashTypeCount> Order{};
+    int N = 0;
+    for (int I = htFirst; I <= htLast; ++I)
+        if (HasHashType(Types, static_cast<THashType>(I)))
+            Order[static_cast<std::size_t>(N++)] = static_cast<THashType>(I);
+    Plan.Count = N > 0 ? 1 : 0;
+    Plan.Groups[0] = Types;
+    MaxGroups = std::min(N, MaxGroups);
+    if (MaxGroups <= 1)
+        return Plan;
+    const auto Cost = [&](THashType T) { return Costs[static_cast<std::size_t>(T)]; };
+    std::stable_sort(Order.begin(), Order.begin() + N, [&](THashType A, THashType B) { return Cost(A) > Cost(B); });
+    const std::int64_t Limit = Cost(Order[0]) * 3 / 4;
+    for (int K = 2; K <= MaxGroups; ++K) {
+        std::array<std::int64_t, HashTypeCount> Load{};
+        std::array<int, HashTypeCount> Members{};
+        std::array<THashTypes, HashTypeCount> Groups{};
+        for (int I = 0; I < N; ++I) {
+            const auto Least = static_cast<std::size_t>(std::min_element(Load.begin(), Load.begin() + K) - Load.begin());
+            Load[Least] += Cost(Order[static_cast<std::size_t>(I)]);
+            ++Members[Least];
+            IncludeHashType(Groups[Least], Order[static_cast<std::size_t>(I)]);
+        }
+        bool Spare = true;
+        for (int G = 0; G < K; ++G)
+            Spare = Spare && (Members[static_cast<std::size_t>(G)] == 1 ||
+                              Load[static_cast<std::size_t>(G)] <= Limit);
+        if (Spare || K == MaxGroups) {
+            Plan.Groups = Groups;
+            Plan.Count = K;
+            return Plan;
+        }
+    }
+    return Plan;
+}
+
+// The plan of the latched set, from the costs measured on this processor.
 void TSorvikList::PlanGroups()
 {
     // File after file of the same set: planned already.
@@ -105,38 +151,10 @@ void TSorvikList::PlanGroups()
         return;
     FPlannedTypes = HashTypes;
     FPlannedLanes = Lanes;
-    FGroups.fill(0);
-    std::array<THashType, HashTypeCount> Types{};
-    int N = 0;
-    ForEachEnabled(HashTypes, Calculators, [&](THashType T, TSorvik&) { Types[static_cast<std::size_t>(N++)] = T; });
-    FGroupCount = N > 0 ? 1 : 0;
-    FGroups[0] = HashTypes;
-    const int MaxGroups = std::min(N, FLanes ? FLanes->MaxLanes() : 1);
-    if (MaxGroups <= 1)
-        return;
-    std::stable_sort(Types.begin(), Types.begin() + N,
-                     [](THashType A, THashType B) { return CalculatorCost(A) > CalculatorCost(B); });
-    const std::int64_t Limit = CalculatorCost(Types[0]) * 3 / 4;
-    for (int K = 2; K <= MaxGroups; ++K) {
-        std::array<std::int64_t, HashTypeCount> Load{};
-        std::array<int, HashTypeCount> Members{};
-        std::array<THashTypes, HashTypeCount> Groups{};
-        for (int I = 0; I < N; ++I) {
-            const auto Least = static_cast<std::size_t>(std::min_element(Load.begin(), Load.begin() + K) - Load.begin());
-            Load[Least] += CalculatorCost(Types[static_cast<std::size_t>(I)]);
-            ++Members[Least];
-            IncludeHashType(Groups[Least], Types[static_cast<std::size_t>(I)]);
-        }
-        bool Spare = true;
-        for (int G = 0; G < K; ++G)
-            Spare = Spare && (Members[static_cast<std::size_t>(G)] == 1 ||
-                              Load[static_cast<std::size_t>(G)] <= Limit);
-        if (Spare || K == MaxGroups) {
-            FGroups = Groups;
-            FGroupCount = K;
-            return;
-        }
-    }
+    // Nothing to measure while everything stays on this thread.
+    const TBankPlan P = Lanes > 1 ? Plan(HashTypes, Lanes, MeasuredCosts()) : Plan(HashTypes, 1, {});
+    FGroups = P.Groups;
+    FGroupCount = P.Count;
 }
 
 void TSorvikList::UpdateGroup(void* Context, int Group, const std::uint8_t* Data, std::size_t Size)

@@ -256,6 +256,83 @@ TEST(Bank, GroupsSplitTheEnabledSetAcrossAtMostItsThreads)
     }
 }
 
+// The plan replayed from fixed cost tables: each calculator's time per
+// byte in picoseconds, 10^6 / MB/s as bench/README.md records them. x86-64:
+// the calculators on the AMD EPYC of family 26; Zen 4: the digests after
+// SHA-512's change, CRC32 and RIPEMD-128 from the report before it; i686:
+// x86-64's with SHA-512 at a quarter of its speed (the portable code of the
+// 32-bit build).
+TEST(Bank, ThePlanFollowsTheCostTable)
+{
+    //                                      -  CRC32  MD2    MD4  MD5   SHA1 SHA256 SHA512 RMD128 RMD160 ED2K
+    constexpr TCalculatorCosts X8664 = {0, 157, 84746, 751, 1204, 515, 526, 875, 967, 1547, 744};
+    constexpr TCalculatorCosts Zen4 = {0, 373, 90090, 773, 1264, 526, 553, 1127, 1125, 1745, 772};
+    constexpr TCalculatorCosts I686 = {0, 157, 84746, 751, 1204, 515, 526, 3500, 967, 1547, 744};
+    const auto Set = [](std::initializer_list<THashType> Types) {
+        THashTypes S = 0;
+        for (THashType T : Types)
+            IncludeHashType(S, T);
+        return S;
+    };
+    const THashTypes Nine = AllHashTypes() & ~HashTypeBit(htMD2);
+    const THashTypes Eight = Nine & ~HashTypeBit(htRIPEMD128);
+    const THashTypes SHAs = Set({htSHA256, htSHA1});
+    const THashTypes WithCRC = Set({htED2K, htCRC32});
+    const struct {
+        const char* Name;
+        const TCalculatorCosts& Costs;
+        THashTypes Types;
+        int MaxGroups;
+        std::vector<THashTypes> Groups;
+    } Cases[] = {
+        {"x86-64, nine", X8664, Nine, 8,
+         {Set({htRIPEMD160}), Set({htMD5}), Set({htRIPEMD128}), Set({htSHA512}), Set({htMD4}), WithCRC, SHAs}},
+        {"x86-64, rhash's eight", X8664, Eight, 8,
+         {Set({htRIPEMD160}), Set({htMD5}), Set({htSHA512}), Set({htMD4}), WithCRC, SHAs}},
+        {"x86-64, nine on three threads", X8664, Nine, 3,
+         {Set({htRIPEMD160, htED2K, htCRC32}), Set({htMD5, htMD4, htSHA1}), Set({htRIPEMD128, htSHA512, htSHA256})}},
+        {"x86-64, all ten: MD2 alone", X8664, AllHashTypes(), 8, {Set({htMD2}), Nine}},
+        {"x86-64, SHA-512 and RIPEMD-160", X8664, Set({htSHA512, htRIPEMD160}), 16,
+         {Set({htRIPEMD160}), Set({htSHA512})}},
+        {"x86-64, one type", X8664, Set({htMD5}), 8, {Set({htMD5})}},
+        {"x86-64, one thread", X8664, Nine, 1, {Nine}},
+        {"x86-64, nothing", X8664, 0, 8, {}},
+        {"Zen 4, nine", Zen4, Nine, 8,
+         {Set({htRIPEMD160}), Set({htMD5}), Set({htSHA512}), Set({htRIPEMD128}), Set({htMD4}), WithCRC, SHAs}},
+        {"i686, nine: SHA-512 alone, the rest in three", I686, Nine, 8,
+         {Set({htSHA512}), Set({htRIPEMD160, htSHA256}), Set({htMD5, htED2K, htCRC32}),
+          Set({htRIPEMD128, htMD4, htSHA1})}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TBankPlan P = TSorvikList::Plan(C.Types, C.MaxGroups, C.Costs);
+        ASSERT_EQ(P.Count, static_cast<int>(C.Groups.size()));
+        std::vector<THashTypes> Got(P.Groups.begin(), P.Groups.begin() + P.Count);
+        std::vector<THashTypes> Expected = C.Groups;
+        std::sort(Got.begin(), Got.end());
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(Got, Expected);
+        // The rule: a group of several calculators leaves a quarter of the
+        // costliest one's time to spare, unless the threads ran out.
+        std::int64_t Costliest = 0;
+        for (int T = htFirst; T <= htLast; ++T)
+            if (HasHashType(C.Types, static_cast<THashType>(T)))
+                Costliest = std::max(Costliest, C.Costs[static_cast<std::size_t>(T)]);
+        for (THashTypes G : Got) {
+            std::int64_t Load = 0;
+            int Members = 0;
+            for (int T = htFirst; T <= htLast; ++T)
+                if (HasHashType(G, static_cast<THashType>(T))) {
+                    Load += C.Costs[static_cast<std::size_t>(T)];
+                    ++Members;
+                }
+            if (Members > 1 && P.Count < C.MaxGroups) {
+                EXPECT_LE(Load, Costliest * 3 / 4) << HashTypesToString(G);
+            }
+        }
+    }
+}
+
 TEST(Bank, AFailureOnAHelperThreadReachesTheCallerAndTheNextRunIsSound)
 {
     TSorvikList Bank(4);
