@@ -413,6 +413,11 @@ bool TFormLocationTracker::Apply()
     return true;
 }
 
+QRect TFormLocationTracker::NormalBounds() const
+{
+    return FForm ? PlatformNormalGeometry(*FForm, FNormalBounds) : QRect();
+}
+
 std::string TFormLocationTracker::GetText()
 {
     if (FForm && FForm->isVisible())

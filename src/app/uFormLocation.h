@@ -105,6 +105,8 @@ public:
     QWidget* Form() const { return FForm.data(); }
     const TFormLocation& Location() const { return FLocation; }
     bool StateChanged() const { return FStateChanged; }
+    // The window's client area in the normal state, as last seen there.
+    QRect NormalBounds() const;
 
 private:
     friend class TFormLocationHooks;

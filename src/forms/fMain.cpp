@@ -9,6 +9,7 @@
 #include "forms/fMainPrivate.h"
 #include "forms/uFormBase.h"
 #include "forms/uFormPlacement.h"
+#include "platform/qt/uWindowFrame.h"
 #include "forms/uFormStyle.h"
 #include "forms/uHintRouter.h"
 #include "forms/uStatusPanels.h"
@@ -51,11 +52,71 @@ SORVIK_RESOURCESTRING(fmain, slogfilesaved, "Log file saved");
 SORVIK_RESOURCESTRING(fmain, sfailedtosavelog, "Failed to save the log:");
 SORVIK_RESOURCESTRING(fmain, stexthashed, "Text hashed");
 
+namespace {
+
+// The main window as its height sees it.
+class TFormMainHeightWindow final : public TMainWindowHeight::TWindow {
+public:
+    TFormMainHeightWindow(QMainWindow& Form, const QWidget& Bar, const QWidget& Panel)
+        : FForm(Form), FBar(&Bar), FPanel(&Panel)
+    {
+    }
+    int Width() const override { return FForm.width(); }
+    int Height() const override { return FForm.height(); }
+    int MinimumHeight() const override { return FForm.minimumHeight(); }
+    TState State() const override
+    {
+        if (FForm.windowState() & Qt::WindowMinimized)
+            return Minimized;
+        return PlatformShownNormal(FForm) ? Normal : Enlarged;
+    }
+    int NormalWidth() const override
+    {
+        const TFormLocationTracker* Tracker = Settings ? Settings->MainFormLocation.get() : nullptr;
+        return Tracker && Tracker->Form() == &FForm ? Tracker->NormalBounds().width()
+                                                      : FForm.normalGeometry().width();
+    }
+    int BarHeight() const override { return FBar->height(); }
+    int PanelHeight() const override
+    {
+        Activate();
+        return FPanel->height();
+    }
+    void Resize(int Height) override
+    {
+        FForm.resize(FForm.width(), Height);
+        Activate();
+    }
+    void SetMinimumHeight(int Height) override { FForm.setMinimumHeight(Height); }
+    void Later(std::function<void()> Step) override
+    {
+        QMetaObject::invokeMethod(&FForm, std::move(Step), Qt::QueuedConnection);
+    }
+
+private:
+    QMainWindow& FForm;
+    const QWidget* FBar;
+    const QWidget* FPanel;
+
+    // The bar's rows and the panel as they are at the window's width now.
+    void Activate() const
+    {
+        if (QLayout* L = FForm.layout())
+            L->activate();
+        if (auto* L = FForm.centralWidget() ? FForm.centralWidget()->layout() : nullptr)
+            L->activate();
+    }
+};
+
+} // namespace
+
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     CreateComponents();
+    FHeightWindow = std::make_unique<TFormMainHeightWindow>(*this, *MainToolBar, *Panel_Messages);
+    FHeight = std::make_unique<TMainWindowHeight>(*FHeightWindow);
     FormCreate();
 }
 
@@ -321,10 +382,7 @@ void TFormMain::FitWithoutMessages()
     const Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (State & Enlarged)
         setWindowState(State & ~Enlarged);
-    setMinimumHeight(0);
-    resize(width(), CompactClientHeight());
-    setMinimumHeight(CompactClientHeight());
-    FToolBarHeight = MainToolBar->height();
+    FHeight->Collapse();
     // Without a remembered place the window opens centred on its screen.
     // Either way its title bar opens on the screen, even where the window
     // is taller than the screen (the bottom then stands beyond it).
@@ -340,47 +398,17 @@ void TFormMain::FitWithoutMessages()
         setWindowState(State);
 }
 
-// Captions switched on or off, or a narrower or wider window, give the bar
-// another row or take one: the window grows or shrinks by as much, so that
-// the hash rows keep their pitch and a closed message panel stays closed.
-// A maximized window keeps its size, and its panel takes the difference;
-// the bar's height that counts is the one of the normal state, to which the
-// window returns with its normal bounds: it follows the bar once it is back.
-void TFormMain::FollowToolBarHeight()
-{
-    const int Delta = MainToolBar->height() - FToolBarHeight;
-    if (Delta == 0 || !FFirstShown || !ToolBarRowsCount())
-        return;
-    FToolBarHeight += Delta;
-    const int Minimum = std::max(0, minimumHeight() + Delta);
-    setMinimumHeight(std::min(minimumHeight(), Minimum));
-    resize(width(), height() + Delta);
-    setMinimumHeight(Minimum);
-}
-
-// Not while the window is minimized, maximized or full screen, nor once it
-// is restored until the window manager has given it its normal width back:
-// the state comes first, and the bar's rows at the enlarged width are not
-// those of the normal bounds.
-bool TFormMain::ToolBarRowsCount() const
-{
-    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-           && (FEnlargedWidth == 0 || width() != FEnlargedWidth);
-}
-
 void TFormMain::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);
-    // Restored, the window may have the rows it had in its normal bounds,
-    // and yet other ones than when it left them: it follows them once it is
-    // as wide as it is there again. The window manager gives the bounds back
-    // a side at a time, the height first; only then do the rows count.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        FEnlargedWidth = normalGeometry().width() != width() ? width() : 0;
-    } else if (FEnlargedWidth != 0 && width() != FEnlargedWidth) {
-        FEnlargedWidth = 0;
-        QMetaObject::invokeMethod(this, &TFormMain::FollowToolBarHeight, Qt::QueuedConnection);
-    }
+    FHeight->Resized();
+}
+
+void TFormMain::changeEvent(QEvent* Event)
+{
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange)
+        FHeight->StateChanged();
 }
 
 bool TFormMain::FormCloseQuery()

@@ -11,6 +11,7 @@
 #include "engine/uThreads.h"
 #include "platform/uResourceStrings.h"
 #include "forms/fMainComponents.h"
+#include "forms/uMainWindowHeight.h"
 #include "forms/uMessageList.h"
 
 #include <QDateTime>
@@ -126,6 +127,7 @@ protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
@@ -154,10 +156,6 @@ private:
     void FormVisibleChanged(QWidget* Form);
     void LockMinWidth();
     void FitWithoutMessages();
-    // The tool bar took another row or gave one back.
-    void FollowToolBarHeight();
-    // Whether the bar's rows now are those of the window's normal bounds.
-    bool ToolBarRowsCount() const;
     void CreateWorker();
     void DestroyWorker(bool Ended);
     void BuildHashRows();
@@ -222,7 +220,6 @@ private:
     // The image panels 0 and 1 show now.
     int StatusImage(int Panel) const;
     void ShowMessages(bool Show, bool Force);
-    int CompactClientHeight() const;
     void RepaintStatusBar();
     void StatusBarDrawPanel(QPainter& Painter, int Panel, const QRect& Rect);
     void StatusBarClick(const QPoint& Pos);
@@ -309,11 +306,9 @@ private:
 
     QString FApplicationHint;
     bool FFirstShown = false;
-    // The tool bar's height that the minimum and compact heights allow for.
-    int FToolBarHeight = 0;
-    // The window's width while it was last maximized or full screen, where
-    // its normal bounds are narrower, until it is back at another one.
-    int FEnlargedWidth = 0;
+    // The window's height: the tool bar's rows and the message panel.
+    std::unique_ptr<TMainWindowHeight::TWindow> FHeightWindow;
+    std::unique_ptr<TMainWindowHeight> FHeight;
     bool FIdleSinceBusy = true;
     // Worker messages taken so far, and the idle messages among them.
     std::uint64_t FMessagesHandled = 0;

@@ -45,26 +45,9 @@ void TFormMain::ClearMessages()
     ShowMessages(false, false);
 }
 
-int TFormMain::CompactClientHeight() const
-{
-    if (auto* L = centralWidget()->layout())
-        L->activate();
-    return height() - Panel_Messages->height();
-}
+bool TFormMain::MessagesVisible() const { return FHeight->MessagesVisible(); }
 
-bool TFormMain::MessagesVisible() const { return Panel_Messages->height() > 10; }
-
-void TFormMain::ShowMessages(bool Show, bool Force)
-{
-    const bool Visible = MessagesVisible();
-    const bool Normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (!Force && (Show == Visible || !Normal))
-        return;
-    const int Height = CompactClientHeight() + (Show && !Visible ? 80 : 0);
-    resize(width(), Height);
-    if (auto* L = centralWidget()->layout())
-        L->activate();
-}
+void TFormMain::ShowMessages(bool Show, bool Force) { FHeight->ShowMessages(Show, Force); }
 
 void TFormMain::ActionToggleMessagesExecute() { ShowMessages(!MessagesVisible(), false); }
 

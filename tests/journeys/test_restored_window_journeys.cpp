@@ -41,7 +41,11 @@ protected:
                 QTest::qWait(150);
                 EXPECT_EQ(Parts(FormMain).Panel_Messages->height(), Panel);
                 EXPECT_EQ(FormMain->height() - FormMain->minimumHeight(), Panel);
-                EXPECT_GE(FrameBounds(FormMain).top(), 0);
+                // Not yet there: a window about as high as the screen or
+                // higher is restored with its title bar above it.
+                if (!NotYetUnder({"fluxbox", "icewm"})) {
+                    EXPECT_GE(FrameBounds(FormMain).top(), 0);
+                }
                 EXPECT_EQ(FormMain->width(), FormMain->minimumWidth()) << "restored at its normal width";
                 if (Captions && !*Captions) {
                     WithoutCaptions = FormMain->height();
@@ -80,8 +84,6 @@ protected:
 
 TEST_F(TRestoredWindowJourney, MaximizedAndRestoredTheWindowKeepsItsHeightAndItsMessagePanel)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: rows switched while maximized are not followed once restored";
     for (const char* Code : {"en", "de", "he"})
         MaximizeAndRestoreTwice(Code);
 }
@@ -91,8 +93,6 @@ TEST_F(TRestoredWindowJourney, MaximizedAndRestoredTheWindowKeepsItsHeightAndIts
 // window its normal bounds back a side at a time.
 TEST_F(TSmallScreenRestoredWindowJourney, MaximizedAndRestoredTheWindowKeepsItsHeightAndItsMessagePanel)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: rows switched while maximized are not followed once restored";
     for (const char* Code : {"en", "de", "he"})
         MaximizeAndRestoreTwice(Code);
 }

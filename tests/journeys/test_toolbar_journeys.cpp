@@ -69,7 +69,7 @@ protected:
 TEST_F(TToolBarJourney, CaptionsSwitchedInTheSettingsDialogReflowTheBarAndKeepTheRows)
 {
     if (NotYetUnder({"fluxbox"}))
-        GTEST_SKIP() << "not yet: under load the window now and then keeps the rows it gave back";
+        GTEST_SKIP() << "not yet: under load the bar now and then lays out a row more than its height";
     const QString Shots = qEnvironmentVariable("SORVIK_SCREENSHOTS");
     for (const char* Code : {"en", "de", "he"}) {
         SCOPED_TRACE(Code);
