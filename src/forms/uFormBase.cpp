@@ -4,10 +4,12 @@
 #include "digest/uException.h"
 #include "forms/uFormPlacement.h"
 #include "platform/qt/uFileNames.h"
+#include "platform/qt/uWindowFrame.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <exception>
@@ -82,6 +84,15 @@ void TSorvikForm::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+void TSorvikForm::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // A dialog of one size is offered no resizing. Told again at every
+    // opening: the window's style, given as it opens, rewrites the hints.
+    if (!Event->spontaneous() && minimumSize() == maximumSize())
+        PlatformOfferNoResizing(*this);
 }
 
 bool TSorvikForm::eventFilter(QObject* Watched, QEvent* Event)

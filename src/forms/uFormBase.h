@@ -74,6 +74,7 @@ protected:
     // opens at a place remembered for it.
     virtual bool OpensAtRememberedPlace() const { return false; }
     void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 public:

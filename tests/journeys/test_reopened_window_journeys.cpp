@@ -96,6 +96,25 @@ protected:
         }
     }
 
+    // W's frame centred on Main's frame and kept inside Screen, the window
+    // manager's frame included; it may come to rest there once the window
+    // manager has framed W. Off: how far it stands from there.
+    static bool Centred(QWidget* W, const QRect& Main, QPoint& Off)
+    {
+        const QRect Screen = W->screen()->availableGeometry();
+        auto Offset = [&] {
+            const QRect Frame = FrameBounds(W);
+            QRect Expected(QPoint(), Frame.size());
+            Expected.moveCenter(Main.center());
+            Expected.moveLeft(std::max(Screen.left(), std::min(Expected.left(), Screen.right() + 1 - Frame.width())));
+            Expected.moveTop(std::max(Screen.top(), std::min(Expected.top(), Screen.bottom() + 1 - Frame.height())));
+            return Frame.topLeft() - Expected.topLeft();
+        };
+        const bool Settled = QTest::qWaitFor([&] { return Offset().manhattanLength() <= 1; }, 3000);
+        Off = Offset();
+        return Settled;
+    }
+
     // The frame's bounds with the maximized state, as stored.
     static std::string Maximized(const std::string& Normal) { return Normal.substr(0, Normal.size() - 1) + "2"; }
 };
@@ -236,13 +255,13 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpen
         Start();
         ASSERT_TRUE(Framed(FormMain));
         ASSERT_TRUE(FrameAt(FormMain, QRect(150, 120, 520, FrameBounds(FormMain).height())));
-        const QPoint Centre = FrameBounds(FormMain).center();
+        const QRect Main = FrameBounds(FormMain);
+        QPoint Off;
         std::vector<TSecondary> Windows = SecondaryWindows();
         // The log viewer opens where it was left.
         std::erase_if(Windows, [](const TSecondary& S) { return S.Window == FormLogViewer; });
         OpenEach(Windows, 2, [&](const TSecondary& S) {
-            EXPECT_LE((FrameBounds(S.Window).center() - Centre).manhattanLength(), 1)
-                << Text(FrameBounds(S.Window)) << " around " << Text(FrameBounds(FormMain));
+            EXPECT_TRUE(Centred(S.Window, Main, Off)) << Text(FrameBounds(S.Window)) << " around " << Text(Main);
         });
         Parts(FormMain).ActionViewLog->trigger();
         ASSERT_TRUE(Framed(FormLogViewer));
@@ -251,7 +270,7 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpen
         ASSERT_TRUE(QTest::qWaitForWindowActive(FormLogViewer));
         WhenModal([&](QWidget* Dialog) {
             ASSERT_TRUE(Framed(Dialog));
-            EXPECT_LE((FrameBounds(Dialog).center() - Centre).manhattanLength(), 1) << Text(FrameBounds(Dialog));
+            EXPECT_TRUE(Centred(Dialog, Main, Off)) << Text(FrameBounds(Dialog));
             EXPECT_TRUE(CloseWindow(Dialog));
         });
         QTest::mouseClick(FormLogViewer->findChild<QToolButton*>(QStringLiteral("TB_SaveToFile")), Qt::LeftButton);
@@ -284,20 +303,49 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowAfterItMoved)
             << Text(FrameBounds(FormMain));
         const QRect Main = FrameBounds(FormMain);
         OpenEach(SecondaryWindows(), 2, [&](const TSecondary& S) {
-            const QRect Frame = FrameBounds(S.Window);
-            QRect Expected(QPoint(), Frame.size());
-            Expected.moveCenter(Main.center());
-            Expected.moveLeft(std::max(Screen.left(), std::min(Expected.left(), Screen.right() + 1 - Frame.width())));
-            Expected.moveTop(std::max(Screen.top(), std::min(Expected.top(), Screen.bottom() + 1 - Frame.height())));
-            const QPoint Off = Frame.topLeft() - Expected.topLeft();
-            EXPECT_LE(Off.manhattanLength(), 1) << Text(Frame) << " around " << Text(Main);
-            Measured << " " << S.Window->objectName().toStdString() << "@" << Frame.x() << "," << Frame.y() << "("
-                     << Off.x() << "," << Off.y() << ")";
+            QPoint Off;
+            EXPECT_TRUE(Centred(S.Window, Main, Off)) << Text(FrameBounds(S.Window)) << " around " << Text(Main);
+            Measured << " " << S.Window->objectName().toStdString() << "@" << FrameBounds(S.Window).x() << ","
+                     << FrameBounds(S.Window).y() << "(" << Off.x() << "," << Off.y() << ")";
         });
     }
     std::printf("measured on %s main %dx%d:%s\n", Text(Screen).c_str(), Size.width(), Size.height(),
                 Measured.str().c_str());
     EXPECT_EQ(CloseByWindowManager(), 0);
+    ExpectNothingSaid();
+}
+
+// The dialogs of a fixed size state one size in their normal hints, and no
+// window manager offers to resize or maximize them, whether they are windows
+// of their own or stay above the main window.
+TEST_F(TReopenedWindowJourney, FixedSizeDialogsAreOfferedNoResizing)
+{
+    for (const char* OnTop : {"0", "1"}) {
+        SCOPED_TRACE(std::string("StayOnTop=") + OnTop);
+        Folder.Write("Settings.ini", std::string("[General]\nStayOnTop=") + OnTop + "\n");
+        Start();
+        ASSERT_TRUE(Framed(FormMain));
+        std::vector<TSecondary> Fixed = SecondaryWindows();
+        std::erase_if(Fixed, [](const TSecondary& S) {
+            return S.Window == FormText || S.Window == FormLogViewer || S.Window == FormCompareFiles;
+        });
+        ASSERT_EQ(Fixed.size(), 4u);
+        OpenEach(Fixed, 2, [](const TSecondary& S) {
+            QSize Maximum;
+            EXPECT_EQ(MinimumSizeHint(S.Window, Maximum), S.Window->size());
+            EXPECT_EQ(Maximum, S.Window->size());
+            // Stated by the window manager once it manages the window.
+            QStringList Actions;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !(Actions = AllowedActions(S.Window)).isEmpty(); }, 3000));
+            for (const char* Resizing : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                         "_NET_WM_ACTION_MAXIMIZE_VERT"})
+                EXPECT_FALSE(Actions.contains(QLatin1String(Resizing))) << Resizing;
+            EXPECT_TRUE(Actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
+            std::printf("%s types %s actions %s\n", qPrintable(S.Window->objectName()),
+                        qPrintable(WindowTypes(S.Window).join(' ')), qPrintable(Actions.join(' ')));
+        });
+        EXPECT_EQ(CloseByWindowManager(), 0);
+    }
     ExpectNothingSaid();
 }
 

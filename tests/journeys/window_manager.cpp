@@ -20,6 +20,7 @@
 #ifdef SORVIK_HAVE_XLIB
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 
@@ -177,24 +178,54 @@ QStringList WindowClass(const QWidget* W)
 #endif
 }
 
-QStringList WindowStates(const QWidget* W)
+namespace {
+
+// The names of the atoms a window's property lists.
+QStringList AtomNames(const QWidget* W, const char* Name)
 {
     QStringList L;
 #ifdef SORVIK_HAVE_XLIB
     TDisplay X;
     if (!X.D)
         return L;
-    for (unsigned long A : Property<unsigned long>(WindowOf(W), "_NET_WM_STATE", XA_ATOM)) {
-        char* Name = XGetAtomName(X.D, static_cast<Atom>(A));
-        if (Name) {
-            L.append(QString::fromLatin1(Name));
-            XFree(Name);
+    for (unsigned long A : Property<unsigned long>(WindowOf(W), Name, XA_ATOM)) {
+        char* AtomName = XGetAtomName(X.D, static_cast<Atom>(A));
+        if (AtomName) {
+            L.append(QString::fromLatin1(AtomName));
+            XFree(AtomName);
         }
     }
 #else
     (void)W;
+    (void)Name;
 #endif
     return L;
+}
+
+} // namespace
+
+QStringList WindowStates(const QWidget* W) { return AtomNames(W, "_NET_WM_STATE"); }
+
+QStringList AllowedActions(const QWidget* W) { return AtomNames(W, "_NET_WM_ALLOWED_ACTIONS"); }
+
+QStringList WindowTypes(const QWidget* W) { return AtomNames(W, "_NET_WM_WINDOW_TYPE"); }
+
+QSize MinimumSizeHint(const QWidget* W, QSize& Maximum)
+{
+    Maximum = QSize();
+#ifdef SORVIK_HAVE_XLIB
+    TDisplay X;
+    XSizeHints Hints{};
+    long Supplied = 0;
+    if (!X.D || !XGetWMNormalHints(X.D, WindowOf(W), &Hints, &Supplied))
+        return {};
+    if (Hints.flags & PMaxSize)
+        Maximum = QSize(Hints.max_width, Hints.max_height);
+    return Hints.flags & PMinSize ? QSize(Hints.min_width, Hints.min_height) : QSize();
+#else
+    (void)W;
+    return {};
+#endif
 }
 
 QRect FrameBounds(const QWidget* W)

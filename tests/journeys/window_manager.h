@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -46,6 +47,13 @@ QString WindowName(const QWidget* W);
 QStringList WindowClass(const QWidget* W);
 // The atoms of _NET_WM_STATE, by name ("_NET_WM_STATE_ABOVE", ...).
 QStringList WindowStates(const QWidget* W);
+// The atoms of _NET_WM_ALLOWED_ACTIONS: what the window manager offers the
+// user to do with the window ("_NET_WM_ACTION_RESIZE", ...).
+QStringList AllowedActions(const QWidget* W);
+// The atoms of _NET_WM_WINDOW_TYPE.
+QStringList WindowTypes(const QWidget* W);
+// The minimum and maximum size WM_NORMAL_HINTS state; none where not stated.
+QSize MinimumSizeHint(const QWidget* W, QSize& Maximum);
 // The window's frame on the screen: its client area with the window
 // manager's _NET_FRAME_EXTENTS around it.
 QRect FrameBounds(const QWidget* W);

@@ -222,6 +222,44 @@ QRect PlatformNormalGeometry(const QWidget& Form, const QRect& Seen)
     return Form.normalGeometry();
 }
 
+void PlatformOfferNoResizing(QWidget& Form)
+{
+#ifdef SORVIK_HAVE_XCB
+    xcb_connection_t* C = X11Connection();
+    if (!C || !Form.windowHandle() || !Form.testAttribute(Qt::WA_WState_Created))
+        return;
+    // The Motif hints Qt wrote for the window's flags, less resizing and
+    // maximizing: Qt always offers resizing there, and some window managers
+    // go by it rather than by a minimum size equal to the maximum.
+    enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
+    enum : uint32_t { FuncAll = 1, FuncResize = 2, FuncMaximize = 16 };
+    enum : uint32_t { DecorAll = 1, DecorResizeHandle = 4, DecorMaximize = 64 };
+    const xcb_atom_t Motif = InternAtom(C, "_MOTIF_WM_HINTS");
+    if (Motif == XCB_ATOM_NONE)
+        return;
+    const auto Window = static_cast<xcb_window_t>(Form.winId());
+    std::vector<uint32_t> Hints = Cardinals(C, Window, Motif, Motif, 5);
+    Hints.resize(5, 0);
+    const std::vector<uint32_t> Before = Hints;
+    // With "all" set, the bits name what is not offered.
+    auto Withhold = [&](uint32_t Flag, uint32_t& Field, uint32_t All, uint32_t Bits) {
+        if (!(Hints[0] & Flag)) {
+            Hints[0] |= Flag;
+            Field = All;
+        }
+        Field = Field & All ? Field | Bits : Field & ~Bits;
+    };
+    Withhold(HintFunctions, Hints[1], FuncAll, FuncResize | FuncMaximize);
+    Withhold(HintDecorations, Hints[2], DecorAll, DecorResizeHandle | DecorMaximize);
+    if (Hints != Before) {
+        xcb_change_property(C, XCB_PROP_MODE_REPLACE, Window, Motif, Motif, 32, 5, Hints.data());
+        xcb_flush(C);
+    }
+#else
+    (void)Form;
+#endif
+}
+
 QMargins PlatformExpectedFrameMargins(QWidget& Form)
 {
     QMargins Margins = PlatformFrameMargins(Form);

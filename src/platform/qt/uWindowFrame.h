@@ -32,3 +32,8 @@ bool PlatformShownNormal(const QWidget& Form);
 // the window was maximized, which may be the maximized one's already; Seen
 // is the answer there. Windows keeps them for every window.
 QRect PlatformNormalGeometry(const QWidget& Form, const QRect& Seen);
+
+// Tells the window manager, beyond the window's size hints, that Form is
+// neither resized nor maximized (on X11 in its Motif hints); to be called
+// whenever the window's flags were given anew, before it is shown.
+void PlatformOfferNoResizing(QWidget& Form);
