@@ -80,7 +80,10 @@ TFormCompareFiles::TFormCompareFiles(QWidget* Parent) : TSorvikForm(Parent)
     Memo_Notes = NewComponent<TReadableTextEdit>(this, this, "Memo_Notes");
     Memo_Notes->setReadOnly(true);
     Memo_Notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines longer than the view (a long digest) are not wrapped and get no
+    // scroll bar of their own: the window can be made wider.
     Memo_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo_Notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ParagraphsInTheirOwnDirection(Memo_Notes);
     if (isRightToLeft()) {
         // Unwrapped, a digest longer than the view would push the start of

@@ -6,6 +6,7 @@
 #include "forms/uFileDialogs.h"
 #include "forms/uFormBase.h"
 #include "forms/uMainIcons.h"
+#include "forms/uProgressBar.h"
 #include "forms/uWrappingToolBar.h"
 #include "forms/uStatusPanels.h"
 #include "app/uTranslationKit.h"
@@ -377,7 +378,7 @@ QWidget* TFormMain::CreateClient()
     BodyLayout->addLayout(Rows);
     BodyLayout->addSpacing(14);
 
-    ProgressBar = NewComponent<QProgressBar>(this, Body, "ProgressBar");
+    ProgressBar = NewComponent<TProgressBar>(this, Body, "ProgressBar");
     ProgressBar->setRange(0, 100);
     ProgressBar->setTextVisible(false);
     ProgressBar->setFixedHeight(20);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
@@ -125,6 +126,27 @@ TEST_F(CompareFilesWindow, EachCompareReplacesTheReport)
     EXPECT_EQ(Form.Edit_FileA->text(), Str("c"));
     QTest::keyClick(&Form, Qt::Key_Escape);
     EXPECT_FALSE(Form.isVisible());
+}
+
+// The report scrolls only up and down, also where its lines are longer than
+// the view is wide (a SHA512 digest at the design size), and a long report
+// gets its vertical scroll bar.
+TEST_F(CompareFilesWindow, TheReportHasOnlyAVerticalScrollBar)
+{
+    const std::string Long(128, 'a');
+    THashFile A = File("a", {});
+    THashFile B = File("b", {});
+    for (int T = htFirst; T <= htLast; ++T) {
+        A.Hashes.Put(THashType(T), T == htSHA512 ? Long : std::string(32, 'c'));
+        B.Hashes.Put(THashType(T), T == htSHA512 ? std::string(128, 'b') : std::string(32, 'c'));
+    }
+    EXPECT_FALSE(Form.Compare(A, B));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QPlainTextEdit* Memo = Form.Memo_Notes;
+    ASSERT_GT(Memo->fontMetrics().horizontalAdvance(QString::fromStdString(Long)), Memo->viewport()->width());
+    EXPECT_FALSE(Memo->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(Memo->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 TEST(CompareFilesWindowTexts, ATranslatedResultLineCannotReadMissingArguments)

@@ -247,8 +247,6 @@ TEST_F(TReopenedWindowJourney, StayOnTopHoldsAtEveryOpeningAndEndsWhenSwitchedOf
 // button opens it.
 TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpening)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: first openings are off the main window's centre";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,150,120,520,600,0\nLogViewer=1,700,500,515,308,0\n");
     for (int Run = 1; Run <= 2; ++Run) {
         SCOPED_TRACE("run " + std::to_string(Run));
@@ -285,8 +283,6 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpen
 // remembered), its frame kept on the screen.
 TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowAfterItMoved)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: first openings are off the main window's centre";
     Start();
     ASSERT_TRUE(Framed(FormMain));
     const QRect Screen = FormMain->screen()->availableGeometry();
