@@ -3,14 +3,22 @@
 #include "journey_support.h"
 #include "x_desktop.h"
 
+#include "engine/uFileStreams.h"
 #include "forms/fLogViewer.h"
 
 #include "platform/qt/uFileNames.h"
+#include "support/thread_gate.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 
 using namespace journey;
 
@@ -185,5 +193,194 @@ TEST_F(TNamesJourney, CopiedNamesReachOtherProgramsAsShown)
 
         EXPECT_EQ(Close(), 0);
         ExpectNothingSaid();
+    }
+}
+
+namespace {
+
+// Lets the worker read one file at a time, as the test says: each file
+// waits at its first read until the test lets it through, so that the
+// worker takes up the next file exactly when the test wants it to.
+struct TTurnstile {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::string Last;
+    int Arrived = 0;
+    int Permits = 0;
+    bool Open = false;
+};
+// For the whole process: a worker of a journey that failed part-way may
+// still come by after the journey has gone.
+TTurnstile& Turnstile()
+{
+    static TTurnstile T;
+    return T;
+}
+
+void PassTurnstile(const std::string& FileName)
+{
+    TTurnstile& T = Turnstile();
+    std::unique_lock<std::mutex> Guard(T.Lock);
+    if (FileName == T.Last)
+        return; // the same file's later reads
+    T.Last = FileName;
+    ++T.Arrived;
+    T.Changed.notify_all();
+    // Half a minute at most, so that a fault shows as a failure, not a hang.
+    T.Changed.wait_for(Guard, std::chrono::seconds(30), [&] { return T.Open || T.Permits > 0; });
+    if (T.Permits > 0)
+        --T.Permits;
+}
+
+class TTurnstileScope {
+public:
+    TTurnstileScope()
+    {
+        {
+            std::lock_guard<std::mutex> Guard(T.Lock);
+            T.Last.clear();
+            T.Arrived = 0;
+            T.Permits = 0;
+            T.Open = false;
+        }
+        FPrevious = SetReadHook(PassTurnstile);
+    }
+    ~TTurnstileScope()
+    {
+        OpenAll();
+        SetReadHook(FPrevious);
+    }
+    TTurnstileScope(const TTurnstileScope&) = delete;
+    TTurnstileScope& operator=(const TTurnstileScope&) = delete;
+
+    int Arrived()
+    {
+        std::lock_guard<std::mutex> Guard(T.Lock);
+        return T.Arrived;
+    }
+    // One more file through; then the worker has taken up the next one and
+    // waits at its read, and the window has shown what the start brought.
+    bool LetOneThrough()
+    {
+        const int Before = Arrived();
+        {
+            std::lock_guard<std::mutex> Guard(T.Lock);
+            ++T.Permits;
+        }
+        T.Changed.notify_all();
+        return QTest::qWaitFor(
+            [&] { return Arrived() > Before && MainWindowAccess(*FormMain).WorkerMessagesSettled(); }, 10000);
+    }
+    void OpenAll()
+    {
+        {
+            std::lock_guard<std::mutex> Guard(T.Lock);
+            T.Open = true;
+        }
+        T.Changed.notify_all();
+    }
+
+private:
+    TTurnstile& T = Turnstile();
+    TReadHook FPrevious = nullptr;
+};
+
+} // namespace
+
+// A path typed key by key, or pasted, into the file box while the worker
+// takes up file after file (a queue of many small files, and the files a
+// folder search hands over while its listing still goes on): after every
+// key the worker starts another file, and the box still reads what the user
+// typed; Enter adds that path, and it is the one hashed, after what was
+// queued before it.
+TEST_F(TNamesJourney, APathTypedOrPastedIntoTheFileBoxWhileBusyIsTheOneAdded)
+{
+    Folder.WriteFiles({"top/held/h1.txt", "top/held/h2.txt", "typed.txt"});
+    const QString Typed = InFolder("typed.txt");
+    // A file more than there are keys to type, in the queue and in the
+    // folder searched first; each larger than the small files that other
+    // threads read ahead of the worker, so that the worker reads them in
+    // turn, one at the turnstile at a time.
+    const int Files = static_cast<int>(Typed.size()) + 10;
+    const auto Content = [](int I) { return std::string(40000, static_cast<char>('a' + I % 26)); };
+    QStringList Queue;
+    fs::create_directories(Folder.Path() / "queue");
+    fs::create_directories(Folder.Path() / "top" / "a");
+    for (int I = 0; I < Files; ++I) {
+        Folder.Write("queue/q" + std::to_string(1000 + I) + ".txt", Content(I));
+        Folder.Write("top/a/s" + std::to_string(1000 + I) + ".txt", Content(I));
+        Queue << InFolder("queue/q" + QString::number(1000 + I) + ".txt");
+    }
+
+    const struct {
+        const char* Way;
+        bool Search;
+        bool Paste;
+    } Cases[] = {
+        {"typed while a queue is hashed", false, false},
+        {"typed while a search hands files over", true, false},
+        {"pasted while a queue is hashed", false, true},
+        {"pasted while a search hands files over", true, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Way);
+        Start();
+        TTurnstileScope Gate;
+        // The listing of "held" waits until the test lets it go; the gate
+        // goes with the last search that may still pass it.
+        const auto Listing = std::make_shared<TGate>();
+        MainWindowAccess(*FormMain).SetListingHook(
+            [Listing, Held = (Folder.Path() / "top" / "held").string()](const std::string& Listed) {
+                if (Listed == Held)
+                    Listing->Pass();
+            });
+        const int Before = MainWindowAccess(*FormMain).FileList().Count();
+        MainWindowAccess(*FormMain).AddPaths(C.Search ? QStringList{InFolder("top")} : Queue);
+        if (C.Search) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Listing->Reached(); }, 10000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gate.Arrived() > 0; }, 10000)) << "the worker took up nothing";
+
+        // The user clicks into the file box and selects what it shows.
+        QLineEdit* Box = Parts(FormMain).EditFile;
+        FormMain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+        QTest::mouseClick(Box, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Box->hasFocus(); }, 5000));
+        TypeKey("a", true);
+        if (C.Paste) {
+            QApplication::clipboard()->setText(Typed);
+            TypeKey("v", true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Box->text() == Typed; }, 5000)) << Box->text().toStdString();
+            for (int I = 0; I < 5; ++I) {
+                ASSERT_TRUE(Gate.LetOneThrough());
+                EXPECT_EQ(Box->text().toStdString(), Typed.toStdString()) << "after " << I + 1 << " more files";
+            }
+        } else {
+            for (qsizetype I = 0; I < Typed.size(); ++I) {
+                TypeKeys(Typed.mid(I, 1));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return Box->text() == Typed.left(I + 1); }, 5000))
+                    << "after the key " << I + 1 << ": " << Box->text().toStdString();
+                ASSERT_TRUE(Gate.LetOneThrough());
+                ASSERT_EQ(Box->text().toStdString(), Typed.left(I + 1).toStdString())
+                    << "the worker's next file replaced what was typed";
+            }
+        }
+        ASSERT_GT(FileQueue->Count(), 0) << "the worker was to be busy still";
+        EXPECT_EQ(Parts(FormMain).StatusText().toStdString(), "Working...");
+        TypeKey("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Box->isModified(); }, 5000)) << "Enter did not reach the box";
+
+        Listing->Open();
+        Gate.OpenAll();
+        const int Count = Before + Files + (C.Search ? 2 : 0) + 1;
+        ASSERT_TRUE(WaitIdle(Count)) << MainWindowAccess(*FormMain).FileList().Count();
+        const QStringList Logged = LoggedFrom(Before);
+        EXPECT_EQ(Logged.count(Typed), 1) << "the typed file is hashed, once";
+        const THashFileList& Log = MainWindowAccess(*FormMain).FileList();
+        EXPECT_TRUE(Log.GetItem(Log.Count() - 1)->ErrorText.empty()) << Log.GetItem(Log.Count() - 1)->ErrorText;
+        EXPECT_EQ(Logged.last().toStdString(), Typed.toStdString()) << "after what was queued before it";
+        EXPECT_EQ(Parts(FormMain).StatusText().toStdString(), "Finished");
+        EXPECT_EQ(Close(), 0);
     }
 }
