@@ -111,6 +111,11 @@ void TLanePipeline::LaneLoop(int Index)
         }
         if (FStop.load(std::memory_order_acquire))
             return;
+        // The lane may have read FActive before a Begin that left it out and
+        // the chunk after that run's first Submit: read after the chunk,
+        // FActive is the new run's.
+        if (Index >= FActive.load(std::memory_order_acquire))
+            continue;
         Next = std::max(Next, FBase.load(std::memory_order_relaxed));
         if (!FDropping.load(std::memory_order_relaxed) && !Self.Failed.load(std::memory_order_relaxed)) {
             const auto B = static_cast<std::size_t>(Next % FRunDepth);
