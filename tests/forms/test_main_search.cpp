@@ -297,16 +297,27 @@ TEST_F(MainWindowSearch, WhatTheUserTypesIntoTheFileBoxIsNotRunOver)
     EXPECT_EQ(Logged.back(), H.Later) << "after the search's files";
 }
 
+namespace {
+
+// The worker, let go, hashes what the search handed over and goes idle
+// while the search still hangs in "held".
+bool CatchUpWithTheSearch(TMainWindowFixture& M, THangingSearch& H)
+{
+    const std::uint64_t Idle = M.Access().IdleMessagesHandled();
+    H.Read.Open();
+    return QTest::qWaitFor(
+        [&] { return M.Access().IdleMessagesHandled() > Idle && FileQueue->Count() == 0 && !M.Access().IsWorkerBusy(); },
+        10000);
+}
+
+} // namespace
+
 // "Finished" only once the search has handed every file over and the worker
 // has hashed them; until then the status says the program is working, also
 // while the worker has caught up with the search.
 TEST_F(MainWindowSearch, StatusSaysWorkingUntilTheSearchAndTheQueueAreDone)
 {
-    const std::uint64_t Idle = M.Access().IdleMessagesHandled();
-    H.Read.Open();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return M.Access().IdleMessagesHandled() > Idle && FileQueue->Count() == 0 && !M.Access().IsWorkerBusy(); },
-        10000));
+    ASSERT_TRUE(CatchUpWithTheSearch(M, H));
     ASSERT_TRUE(M.Access().Searching());
     EXPECT_EQ(M.Ui.StatusText(), "Working...");
 
@@ -320,11 +331,7 @@ TEST_F(MainWindowSearch, StatusSaysWorkingUntilTheSearchAndTheQueueAreDone)
 // the cancellation, so the window says it.
 TEST_F(MainWindowSearch, CancelWhileTheWorkerWaitsForTheSearch)
 {
-    const std::uint64_t Idle = M.Access().IdleMessagesHandled();
-    H.Read.Open();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return M.Access().IdleMessagesHandled() > Idle && FileQueue->Count() == 0 && !M.Access().IsWorkerBusy(); },
-        10000));
+    ASSERT_TRUE(CatchUpWithTheSearch(M, H));
     M.Access().UpdateActions();
     QTest::mouseClick(M.Ui.TB_Cancel, Qt::LeftButton);
     EXPECT_EQ(M.Ui.StatusText(), "Cancelled");
