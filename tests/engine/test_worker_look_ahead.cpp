@@ -1,5 +1,6 @@
 // Small files read and hashed ahead of the worker: what the worker reports
 // at each file's turn is what reading it at its turn gives.
+#include "engine/digest_support.h"
 #include "engine/uFileStreams.h"
 #include "engine/worker_support.h"
 
@@ -39,15 +40,6 @@ void HoldRead(const std::string& FileName)
     Hold.Entered = true;
     Hold.Changed.notify_all();
     Hold.Changed.wait_for(Guard, 60s, [] { return Hold.Released; });
-}
-
-std::string DigestOf(THashType T, const std::string& Bytes)
-{
-    auto C = TSorvik::CreateCalculator(T);
-    C->Init();
-    C->UpdateString(Bytes);
-    C->Final();
-    return C->GetHash();
 }
 
 // The hook, set for the test's length.
@@ -158,7 +150,7 @@ TEST_F(Worker, FilesReadAheadAreReportedAsAtTheirTurn)
             const THashType T = I == 0 ? htMD5 : C.Later;
             EXPECT_EQ(Log[I]->FileName, Contents[I].first);
             EXPECT_EQ(Log[I]->Hashes.HashTypes, HashTypeBit(T));
-            EXPECT_EQ(Log[I]->Hashes.Get(T), DigestOf(T, Contents[I].second));
+            EXPECT_EQ(Log[I]->Hashes.Get(T), Digest(T, Contents[I].second));
             EXPECT_EQ(Log[I]->Properties.Size, static_cast<std::int64_t>(Contents[I].second.size()));
         }
         Thread.reset();

@@ -1,5 +1,6 @@
-// Folders of small files: each one is hashed on the worker's own thread.
+// Folders of small files: each one is hashed apart from the bank's threads.
 #include "engine/TempFolder.h"
+#include "engine/digest_support.h"
 #include "engine/uThreads.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,13 @@ THashList Finished(TMessageQueue& Window)
     return {};
 }
 
-std::string Digest(THashType T, const std::string& Data)
-{
-    auto C = TSorvik::CreateCalculator(T);
-    C->Init();
-    C->UpdateString(Data);
-    C->Final();
-    return C->GetHash();
-}
-
 } // namespace
 
 // Handing a file's one short chunk to the bank's threads and waiting for
 // them cost more than hashing it: 100,000 files of 1 KiB took five times as
-// long. A file below the side-by-side minimum stays on the worker's thread;
-// a larger one still goes to the bank's threads.
+// long. A file below the side-by-side minimum stays off the bank's threads
+// (on the worker's thread, or read ahead of it); a larger one still goes to
+// the bank's threads.
 TEST(WorkerSmallFiles, ASmallFileIsHashedOnTheWorkersThread)
 {
     if (TSorvikList::CoreCount() < 2)

@@ -1,6 +1,7 @@
 // Records, suppliers and writers for the verification-file tests.
 #pragma once
 
+#include "engine/digest_support.h"
 #include "engine/uFileStreams.h"
 #include "engine/uSorvik.h"
 #include "engine/uVerificationFile.h"
@@ -68,12 +69,4 @@ inline std::string ReadAll(const fs::path& P)
     return std::string((std::istreambuf_iterator<char>(In)), {});
 }
 
-inline std::string Digest(THashType Type, const std::string& Data)
-{
-    auto C = TSorvik::CreateCalculator(Type);
-    C->Init();
-    C->UpdateString(Data);
-    C->Final();
-    return C->GetHash();
-}
 
