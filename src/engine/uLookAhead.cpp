@@ -11,7 +11,7 @@ TLookAhead::TLookAhead(TFileQueue& Queue, const std::atomic<THashTypes>& Types, 
 {
     for (int I = 0; I < Threads; ++I) {
         try {
-            FThreads.emplace_back([this] { Run(); });
+            FThreads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             // Fewer threads look ahead; none, and the worker reads every file.
             if (FThreads.empty())
@@ -48,9 +48,15 @@ bool TLookAhead::Take(std::uint64_t Number, THashTypes Types, TFound& Found)
     if (S.Number != Number || S.State == TState::Free)
         return false;
     // In hand: most likely a few microseconds from its end; a thread that
-    // lost its core is not waited for long.
-    FDone.wait_for(Guard, std::chrono::milliseconds(2),
-                   [&] { return S.Number != Number || S.State != TState::Working; });
+    // lost its core is not waited for long. Once the worker has caught up,
+    // it waits for a run of files rather than for each one: a wake-up per
+    // file cost both sides more than the reports of it.
+    if (S.State == TState::Working) {
+        FWorkerWaits = true;
+        FWaitFor = Number;
+        FDone.wait_for(Guard, std::chrono::milliseconds(2), [this] { return WorkerMayGo(); });
+        FWorkerWaits = false;
+    }
     if (S.Number != Number || S.State != TState::Ready)
         return false;
     S.State = TState::Free;
@@ -58,6 +64,30 @@ bool TLookAhead::Take(std::uint64_t Number, THashTypes Types, TFound& Found)
         return false;
     Found = std::move(S.Found);
     return true;
+}
+
+bool TLookAhead::WorkerMayGo() const
+{
+    const TSlot& S = FSlots[static_cast<std::size_t>(FWaitFor % Window)];
+    if (S.Number != FWaitFor)
+        return true;
+    if (S.State == TState::Working)
+        return false;
+    // A thread with nothing more to read: no run is coming.
+    if (FIdle > 0)
+        return true;
+    for (std::uint64_t N = FWaitFor + 1; N < FWaitFor + Run; ++N) {
+        const TSlot& Next = FSlots[static_cast<std::size_t>(N % Window)];
+        if (Next.Number != N || Next.State != TState::Ready)
+            return false;
+    }
+    return true;
+}
+
+void TLookAhead::WakeWorker()
+{
+    if (FWorkerWaits && WorkerMayGo())
+        FDone.notify_all();
 }
 
 bool TLookAhead::ReadAhead(const std::string& Path, THashTypes Types, TSorvikList& Bank,
@@ -87,7 +117,7 @@ bool TLookAhead::ReadAhead(const std::string& Path, THashTypes Types, TSorvikLis
     }
 }
 
-void TLookAhead::Run()
+void TLookAhead::Work()
 {
     TSorvikList Bank;
     std::vector<std::uint8_t> Buffer;
@@ -97,6 +127,7 @@ void TLookAhead::Run()
         const std::uint64_t Seen = FChanges;
         const auto WaitForChange = [&] {
             ++FIdle;
+            WakeWorker();
             FWork.wait(Guard, [&] { return FChanges != Seen; });
             --FIdle;
         };
@@ -137,6 +168,6 @@ void TLookAhead::Run()
         S.Found = std::move(Found);
         S.Usable = Usable;
         S.State = TState::Ready;
-        FDone.notify_all();
+        WakeWorker();
     }
 }

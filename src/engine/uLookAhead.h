@@ -53,6 +53,8 @@ public:
     static constexpr std::chrono::milliseconds MaxAge{50};
     // How far ahead of the worker the threads read.
     static constexpr int Window = 64;
+    // A worker that caught up waits for so many files ready in a row.
+    static constexpr int Run = 8;
 
 private:
     enum class TState { Free, Working, Ready };
@@ -65,7 +67,11 @@ private:
         TFound Found;
     };
 
-    void Run();
+    void Work();
+    // Under FLock: the file the worker waits for is ready, with a run
+    // behind it or nothing more coming (or it is gone).
+    bool WorkerMayGo() const;
+    void WakeWorker();
     // Reads and hashes Path whole into Found; false when the worker must.
     bool ReadAhead(const std::string& Path, THashTypes Types, TSorvikList& Bank, std::vector<std::uint8_t>& Buffer,
                    TFound& Found) const;
@@ -82,6 +88,8 @@ private:
     std::uint64_t FNext = 0;           // the next number to look at
     std::uint64_t FChanges = 0;        // every turn and the stop: idle threads look again
     int FIdle = 0;                     // threads waiting for a change
+    bool FWorkerWaits = false;         // the worker waits for FWaitFor
+    std::uint64_t FWaitFor = 0;
     bool FStop = false;
     std::vector<std::thread> FThreads;
 };
