@@ -34,15 +34,20 @@ if [ ! -d "$FOLDER" ]; then
 fi
 
 echo "== $COUNT files of 1 KiB, types $TYPES"
-# Both read from the page cache: one warm-up pass first.
+# Both read from the page cache: one warm-up pass first. Then rhash and the
+# program in turns, so that both meet the same load; the ratio is of the
+# medians.
 rhash -r "${RHASH_TYPES[@]}" "$FOLDER" >/dev/null
+RHASH_TIMES=()
+PROGRAM_TIMES=()
 for i in $(seq "$RUNS"); do
-  /usr/bin/time -f "rhash -r: %e s wall, %U s user, %S s system, %M KiB peak" \
+  /usr/bin/time -o "$WORK/rhash-time.txt" -f "rhash -r: %e s wall, %U s user, %S s system, %M KiB peak" \
     rhash -r "${RHASH_TYPES[@]}" "$FOLDER" >/dev/null
-done
-for i in $(seq "$RUNS"); do
+  cat "$WORK/rhash-time.txt"
+  RHASH_TIMES+=("$(sed -n 's/^rhash -r: \([0-9.]*\) s wall.*/\1/p' "$WORK/rhash-time.txt")")
   echo "-- program run $i"
   program folder "$FOLDER" "$TYPES" | tee "$WORK/run.txt"
+  PROGRAM_TIMES+=("$(sed -n 's/^wall time *\([0-9.]*\) s/\1/p' "$WORK/run.txt")")
   # Each run leaves its saved log in a folder of its own: checked, then removed.
   SUM=$(sed -n 's/^SUM file *//p' "$WORK/run.txt")
   if [ -n "$SUM" ] && [ -f "$SUM" ]; then
@@ -50,6 +55,11 @@ for i in $(seq "$RUNS"); do
     rm -rf "$(dirname "$SUM")"
   fi
 done
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+RHASH_MEDIAN=$(median "${RHASH_TIMES[@]}")
+PROGRAM_MEDIAN=$(median "${PROGRAM_TIMES[@]}")
+echo "median of $RUNS: rhash -r $RHASH_MEDIAN s, the program $PROGRAM_MEDIAN s, ratio" \
+  "$(awk -v p="$PROGRAM_MEDIAN" -v r="$RHASH_MEDIAN" 'BEGIN {printf "%.3f", p / r}')"
 ALL=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K
 echo "-- program, all ten types: memory, and Clear Log"
 program empty - "$ALL" | grep -E "resident" | sed 's/^/empty program: /'
