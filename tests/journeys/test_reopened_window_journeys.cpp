@@ -12,6 +12,7 @@
 #include "forms/fText.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -278,11 +279,12 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowFromTheFirstOpen
     ExpectNothingSaid();
 }
 
-// The main window moved by the user: each window opens centred on it where
-// it is now, at every opening (the log viewer too, its place not being
-// remembered), its frame kept on the screen.
+// The main window, staying on top, moved by the user: each window opens
+// centred on it where it is now, at every opening (the log viewer too, its
+// place not being remembered), its frame kept on the screen.
 TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowAfterItMoved)
 {
+    Folder.Write("Settings.ini", "[General]\nStayOnTop=1\n");
     Start();
     ASSERT_TRUE(Framed(FormMain));
     const QRect Screen = FormMain->screen()->availableGeometry();
@@ -309,6 +311,21 @@ TEST_F(TReopenedWindowJourney, WindowsOpenCentredOnTheMainWindowAfterItMoved)
                 Measured.str().c_str());
     EXPECT_EQ(CloseByWindowManager(), 0);
     ExpectNothingSaid();
+}
+
+// Staying on top from the start, the main window is where the program
+// believes it is: its menus and the windows centred on it go by that.
+TEST_F(TReopenedWindowJourney, AWindowStayingOnTopFromTheStartIsWhereTheProgramBelievesIt)
+{
+    if (NotYetUnder({"icewm"}))
+        GTEST_SKIP() << "not yet: icewm puts the frame 19 px higher without telling the window";
+    Folder.Write("Settings.ini", "[General]\nStayOnTop=1\n");
+    Start();
+    ASSERT_TRUE(Framed(FormMain));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ClientOnScreen(FormMain) == FormMain->geometry().topLeft(); }, 3000))
+        << Text(FormMain->geometry()) << " is at " << ClientOnScreen(FormMain).x() << ","
+        << ClientOnScreen(FormMain).y();
+    EXPECT_EQ(CloseByWindowManager(), 0);
 }
 
 // The dialogs of a fixed size state one size in their normal hints, and no
@@ -343,6 +360,50 @@ TEST_F(TReopenedWindowJourney, FixedSizeDialogsAreOfferedNoResizing)
         EXPECT_EQ(CloseByWindowManager(), 0);
     }
     ExpectNothingSaid();
+}
+
+// Pictures of every window as the window manager frames it, in English,
+// German and Hebrew, for a person to look at; taken only when
+// SORVIK_SCREENSHOTS names a folder.
+TEST_F(TReopenedWindowJourney, ScreenshotsOfEveryWindowInItsFrame)
+{
+    const QString Dir = qEnvironmentVariable("SORVIK_SCREENSHOTS");
+    if (Dir.isEmpty())
+        GTEST_SKIP() << "set SORVIK_SCREENSHOTS to a folder to take them";
+    const std::string File = Folder.Write("holiday.zip", std::string(100000, 'h'));
+    auto Take = [&](QWidget* W, const QString& Name) {
+        const QRect Frame = FrameBounds(W);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, Frame.x(), Frame.y(), Frame.width(), Frame.height())
+            .save(QDir(Dir).filePath(Name + QStringLiteral(".png")));
+    };
+    for (const char* Code : {"en", "de", "he"}) {
+        SCOPED_TRACE(Code);
+        Start({QStringLiteral("--LANG=") + QLatin1String(Code)});
+        ASSERT_TRUE(Framed(FormMain));
+        const QString Prefix = TWindowManager::Name() + QLatin1Char('-') + QLatin1String(Code) + QLatin1Char('-');
+        QTest::qWait(300);
+        Take(FormMain, Prefix + QStringLiteral("main-empty"));
+        TFormMainTestAccess(*FormMain).AddPaths({Q(File)});
+        ASSERT_TRUE(WaitIdle(1));
+        QTest::qWait(300);
+        Take(FormMain, Prefix + QStringLiteral("main"));
+        THashFile A("/tmp/a.iso");
+        THashFile B("/tmp/b.iso");
+        for (int T = htFirst; T <= htLast; ++T) {
+            A.Hashes.Put(THashType(T), T == htSHA512 ? std::string(128, 'a') : std::string(32, 'c'));
+            B.Hashes.Put(THashType(T), T == htSHA512 ? std::string(128, 'b') : std::string(32, 'c'));
+        }
+        OpenEach(SecondaryWindows(), 1, [&](const TSecondary& S) {
+            if (S.Window == FormCompareFiles)
+                FormCompareFiles->Compare(A, B);
+            QPoint Off;
+            EXPECT_TRUE(Centred(S.Window, FrameBounds(FormMain), Off));
+            QTest::qWait(300);
+            Take(S.Window, Prefix + S.Window->objectName());
+        });
+        EXPECT_EQ(CloseByWindowManager(), 0);
+    }
 }
 
 // The message list starts closed whatever height was remembered: after a

@@ -210,6 +210,21 @@ QStringList AllowedActions(const QWidget* W) { return AtomNames(W, "_NET_WM_ALLO
 
 QStringList WindowTypes(const QWidget* W) { return AtomNames(W, "_NET_WM_WINDOW_TYPE"); }
 
+QPoint ClientOnScreen(const QWidget* W)
+{
+#ifdef SORVIK_HAVE_XLIB
+    TDisplay X;
+    int Left = 0, Top = 0;
+    Window Child = 0;
+    if (X.D && WindowOf(W)
+        && XTranslateCoordinates(X.D, WindowOf(W), DefaultRootWindow(X.D), 0, 0, &Left, &Top, &Child))
+        return QPoint(Left, Top);
+#else
+    (void)W;
+#endif
+    return QPoint(-100000, -100000);
+}
+
 QSize MinimumSizeHint(const QWidget* W, QSize& Maximum)
 {
     Maximum = QSize();

@@ -52,6 +52,9 @@ QStringList WindowStates(const QWidget* W);
 QStringList AllowedActions(const QWidget* W);
 // The atoms of _NET_WM_WINDOW_TYPE.
 QStringList WindowTypes(const QWidget* W);
+// Where the X server has the window's client area on the screen, whatever
+// the toolkit believes.
+QPoint ClientOnScreen(const QWidget* W);
 // The minimum and maximum size WM_NORMAL_HINTS state; none where not stated.
 QSize MinimumSizeHint(const QWidget* W, QSize& Maximum);
 // The window's frame on the screen: its client area with the window
