@@ -160,6 +160,13 @@ QRect FrameOf(const QWidget& Form)
     return Form.geometry().marginsAdded(FrameMarginsOf(Form));
 }
 
+bool PlausibleFrame(const QWidget& Form, const QMargins& Margins)
+{
+    return !Margins.isNull() && Margins.left() >= 0 && Margins.top() >= 0 && Margins.right() >= 0
+           && Margins.bottom() >= 0 && Margins.left() + Margins.right() < Form.width()
+           && Margins.top() + Margins.bottom() < Form.height();
+}
+
 QRect ExpectedFrameOf(QWidget& Form)
 {
     return Form.geometry().marginsAdded(PlatformExpectedFrameMargins(Form));
@@ -337,10 +344,7 @@ private:
         // While the window manager reparents the window, Qt may report a
         // frame of any size for a moment: wait for one that stays.
         const QMargins Margins = FrameMarginsOf(*Form);
-        const bool Plausible = !Margins.isNull() && Margins.left() >= 0 && Margins.top() >= 0
-                               && Margins.right() >= 0 && Margins.bottom() >= 0
-                               && Margins.left() + Margins.right() < Form->width()
-                               && Margins.top() + Margins.bottom() < Form->height();
+        const bool Plausible = PlausibleFrame(*Form, Margins);
         if (!Plausible || Margins != std::exchange(FLastMargins, Margins))
             return;
         FFrameTimer.stop();

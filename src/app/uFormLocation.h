@@ -33,6 +33,9 @@ QRect FitToDesktop(std::int64_t Left, std::int64_t Top, std::int64_t Width, std:
 QMargins FrameMarginsOf(const QWidget& Form);
 // The frame's bounds: the client area with the frame around it.
 QRect FrameOf(const QWidget& Form);
+// Whether Margins can be a frame the window manager has settled on for
+// Form: while it reparents the window, Qt may report any for a moment.
+bool PlausibleFrame(const QWidget& Form, const QMargins& Margins);
 // The same for a window about to be shown, whose frame the window manager
 // is asked for (see PlatformExpectedFrameMargins).
 QRect ExpectedFrameOf(QWidget& Form);

@@ -85,10 +85,7 @@ private:
         if (!Native || !Native->isExposed())
             return;
         const QMargins Margins = FrameMarginsOf(FForm);
-        const bool Plausible = !Margins.isNull() && Margins.left() >= 0 && Margins.top() >= 0
-                               && Margins.right() >= 0 && Margins.bottom() >= 0
-                               && Margins.left() + Margins.right() < FForm.width()
-                               && Margins.top() + Margins.bottom() < FForm.height();
+        const bool Plausible = PlausibleFrame(FForm, Margins);
         if (!Plausible || Margins != std::exchange(FLast, Margins))
             return;
         FTimer.stop();
