@@ -328,34 +328,74 @@ TEST_F(TReopenedWindowJourney, AWindowStayingOnTopFromTheStartIsWhereTheProgramB
     EXPECT_EQ(CloseByWindowManager(), 0);
 }
 
-// The dialogs of a fixed size state one size in their normal hints, and no
-// window manager offers to resize or maximize them, whether they are windows
-// of their own or stay above the main window.
-TEST_F(TReopenedWindowJourney, FixedSizeDialogsAreOfferedNoResizing)
+// The secondary windows whose title bar holds the close button only ask for
+// no minimize and no maximize button, whether they are windows of their own
+// or stay above the main window, at every opening. Asked in the Motif hints:
+// openbox keeps offering both whatever they say, fluxbox offers maximizing
+// with resizing; what each offers is printed. What every window manager goes
+// by is checked from its side too: the dialogs of a fixed size state one size
+// in their normal hints and are offered neither resizing nor maximizing;
+// Compare Files is offered resizing above its first size.
+TEST_F(TReopenedWindowJourney, TitleBarsAskForTheCloseButtonOnly)
 {
+    enum : unsigned long { HintFunctions = 1, HintDecorations = 2 };
+    enum : unsigned long { FuncAll = 1, FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16,
+                           FuncClose = 32 };
+    enum : unsigned long { DecorAll = 1, DecorResizeHandle = 4, DecorMinimize = 32, DecorMaximize = 64 };
+    struct TOffer {
+        QWidget* Window;
+        bool Resizable;
+    };
     for (const char* OnTop : {"0", "1"}) {
         SCOPED_TRACE(std::string("StayOnTop=") + OnTop);
         Folder.Write("Settings.ini", std::string("[General]\nStayOnTop=") + OnTop + "\n");
         Start();
         ASSERT_TRUE(Framed(FormMain));
-        std::vector<TSecondary> Fixed = SecondaryWindows();
-        std::erase_if(Fixed, [](const TSecondary& S) {
-            return S.Window == FormText || S.Window == FormLogViewer || S.Window == FormCompareFiles;
-        });
-        ASSERT_EQ(Fixed.size(), 4u);
-        OpenEach(Fixed, 2, [](const TSecondary& S) {
+        const std::vector<TOffer> Offers = {
+            {FormCompareFiles, true}, {FormCompare, false}, {FormSaveLog, false},
+            {FormSettings, false},    {FormAbout, false},
+        };
+        auto OfferOf = [&](const QWidget* W) {
+            return std::find_if(Offers.begin(), Offers.end(), [&](const TOffer& O) { return O.Window == W; });
+        };
+        std::vector<TSecondary> Windows = SecondaryWindows();
+        std::erase_if(Windows, [&](const TSecondary& S) { return OfferOf(S.Window) == Offers.end(); });
+        ASSERT_EQ(Windows.size(), Offers.size());
+        OpenEach(Windows, 2, [&](const TSecondary& S) {
+            const bool Resizable = OfferOf(S.Window)->Resizable;
+            const std::vector<unsigned long> Motif = MotifHints(S.Window);
+            ASSERT_GE(Motif.size(), 3u);
+            std::printf("StayOnTop=%s %s types %s motif %lu %lu %lu\n", OnTop, qPrintable(S.Window->objectName()),
+                        qPrintable(WindowTypes(S.Window).join(' ')), Motif[0], Motif[1], Motif[2]);
+            // The functions and decorations are named one by one, none by
+            // "all but".
+            EXPECT_EQ(Motif[0] & (HintFunctions | HintDecorations), HintFunctions | HintDecorations);
+            EXPECT_EQ(Motif[1] & (FuncAll | FuncMinimize | FuncMaximize), 0u);
+            EXPECT_EQ(Motif[1] & (FuncMove | FuncClose), FuncMove | FuncClose);
+            EXPECT_EQ((Motif[1] & FuncResize) != 0, Resizable);
+            EXPECT_EQ(Motif[2] & (DecorAll | DecorMinimize | DecorMaximize), 0u);
+            EXPECT_EQ((Motif[2] & DecorResizeHandle) != 0, Resizable);
             QSize Maximum;
-            EXPECT_EQ(MinimumSizeHint(S.Window, Maximum), S.Window->size());
-            EXPECT_EQ(Maximum, S.Window->size());
+            const QSize Minimum = MinimumSizeHint(S.Window, Maximum);
+            if (Resizable) {
+                EXPECT_EQ(Minimum, S.Window->minimumSize());
+                EXPECT_NE(Maximum, Minimum);
+            } else {
+                EXPECT_EQ(Minimum, S.Window->size());
+                EXPECT_EQ(Maximum, S.Window->size());
+            }
             // Stated by the window manager once it manages the window.
             QStringList Actions;
             EXPECT_TRUE(QTest::qWaitFor([&] { return !(Actions = AllowedActions(S.Window)).isEmpty(); }, 3000));
-            for (const char* Resizing : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                         "_NET_WM_ACTION_MAXIMIZE_VERT"})
-                EXPECT_FALSE(Actions.contains(QLatin1String(Resizing))) << Resizing;
+            std::printf("  offered %s\n", qPrintable(Actions.join(' ')));
+            EXPECT_EQ(Actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE")), Resizable);
+            for (const char* Maximizing : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+                if (!Resizable) {
+                    EXPECT_FALSE(Actions.contains(QLatin1String(Maximizing))) << Maximizing;
+                }
+            }
             EXPECT_TRUE(Actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
-            std::printf("%s types %s actions %s\n", qPrintable(S.Window->objectName()),
-                        qPrintable(WindowTypes(S.Window).join(' ')), qPrintable(Actions.join(' ')));
+            EXPECT_TRUE(Actions.contains(QLatin1String("_NET_WM_ACTION_MOVE")));
         });
         EXPECT_EQ(CloseByWindowManager(), 0);
     }

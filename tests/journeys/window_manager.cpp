@@ -210,6 +210,18 @@ QStringList AllowedActions(const QWidget* W) { return AtomNames(W, "_NET_WM_ALLO
 
 QStringList WindowTypes(const QWidget* W) { return AtomNames(W, "_NET_WM_WINDOW_TYPE"); }
 
+std::vector<unsigned long> MotifHints(const QWidget* W)
+{
+#ifdef SORVIK_HAVE_XLIB
+    TDisplay X;
+    if (X.D)
+        return Property<unsigned long>(WindowOf(W), "_MOTIF_WM_HINTS", XInternAtom(X.D, "_MOTIF_WM_HINTS", False));
+#else
+    (void)W;
+#endif
+    return {};
+}
+
 QPoint ClientOnScreen(const QWidget* W)
 {
 #ifdef SORVIK_HAVE_XLIB

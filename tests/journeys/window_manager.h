@@ -52,6 +52,9 @@ QStringList WindowStates(const QWidget* W);
 QStringList AllowedActions(const QWidget* W);
 // The atoms of _NET_WM_WINDOW_TYPE.
 QStringList WindowTypes(const QWidget* W);
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; none
+// where the window carries none.
+std::vector<unsigned long> MotifHints(const QWidget* W);
 // Where the X server has the window's client area on the screen, whatever
 // the toolkit believes.
 QPoint ClientOnScreen(const QWidget* W);
