@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <charconv>
@@ -293,6 +295,7 @@ protected:
         switch (Event->type()) {
         case QEvent::WindowStateChange:
             FTracker.FStateChanged = true;
+            FTracker.TakeBackMaximizingSize();
             break;
         case QEvent::Close:
             FTracker.NoteFrame();
@@ -306,9 +309,11 @@ protected:
         case QEvent::Show:
             // Where nobody could tell the frame, the bounds were applied to
             // the client area alone: fit them again once the window manager
-            // has framed the window. Qt tells nobody when that happens.
+            // has framed the window, and maximize it only then where it is
+            // to open so. Qt tells nobody when that happens.
             FFrameTimer.stop();
-            if (!Event->spontaneous() && FTracker.Apply() && !FTracker.FPlaced.isNull()) {
+            if (!Event->spontaneous() && FTracker.Apply()
+                && (!FTracker.FPlaced.isNull() || FTracker.FMaximizeOnceFramed)) {
                 FFrameChecks = 0;
                 FLastMargins = QMargins();
                 FFrameTimer.start();
@@ -316,8 +321,10 @@ protected:
             break;
         case QEvent::Hide:
             FFrameTimer.stop();
-            if (!Event->spontaneous())
+            if (!Event->spontaneous()) {
                 FTracker.Capture();
+                FTracker.FMaximizeOnceFramed = false;
+            }
             break;
         default:
             break;
@@ -339,6 +346,7 @@ private:
         if (!Form || ++FFrameChecks > 150) {
             FFrameTimer.stop();
             FTracker.FPlaced = QRect();
+            FTracker.MaximizeNow();
             return;
         }
         // While the window manager reparents the window, Qt may report a
@@ -347,9 +355,15 @@ private:
         const bool Plausible = PlausibleFrame(*Form, Margins);
         if (!Plausible || Margins != std::exchange(FLastMargins, Margins))
             return;
+        // Asked for the maximized state only once the window manager has
+        // mapped it in the normal state, or it may map it maximized.
+        if (FTracker.FMaximizeOnceFramed && !(Form->windowHandle() && Form->windowHandle()->isExposed()))
+            return;
         FFrameTimer.stop();
         FTracker.NoteFrame();
         FTracker.FLocation.FitFrame(*Form, std::exchange(FTracker.FPlaced, QRect()));
+        FTracker.NoteFrame();
+        FTracker.MaximizeNow();
     }
 };
 
@@ -370,7 +384,9 @@ void TFormLocationTracker::Attach(QWidget* Form)
     FStateChanged = false;
     FNormalFrame = QMargins();
     FNormalBounds = QRect();
+    FEarlierNormalBounds = QRect();
     FPlaced = QRect();
+    FMaximizeOnceFramed = false;
     if (Form)
         FHooks->Hook(Form);
 }
@@ -388,6 +404,8 @@ void TFormLocationTracker::NoteFrame()
     // the new state before it reports the state.
     if (!FForm || !PlatformShownNormal(*FForm))
         return;
+    if (FForm->geometry().size() != FNormalBounds.size())
+        FEarlierNormalBounds = FNormalBounds;
     FNormalBounds = FForm->geometry();
     const QMargins Margins = PlatformFrameMargins(*FForm);
     if (!Margins.isNull())
@@ -396,8 +414,17 @@ void TFormLocationTracker::NoteFrame()
 
 void TFormLocationTracker::Capture()
 {
-    if (!FForm)
+    // Not maximized yet as it is to be: the stored place stays as it is.
+    if (!FForm || FMaximizeOnceFramed)
         return;
+    if (!FPlaced.isNull() && PlatformShownNormal(*FForm) && !PlatformFrameMargins(*FForm).isNull()) {
+        // Framed but closed before it was fitted to its frame: the client
+        // area stood for the frame, at the place applied.
+        FLocation.WindowState = wsNormal;
+        FLocation.Width = FForm->width();
+        FLocation.Height = FForm->height();
+        return;
+    }
     NoteFrame();
     FLocation.Capture(*FForm, FStateChanged, FNormalFrame, PlatformNormalGeometry(*FForm, FNormalBounds));
 }
@@ -407,7 +434,14 @@ bool TFormLocationTracker::Apply()
     if (!FForm)
         return false;
     QMargins Frame = FNormalFrame;
-    if (!FLocation.Apply(*FForm, Frame))
+    TFormLocation Location = FLocation;
+    // Only a window about to be mapped: one on the screen takes the state
+    // as the window manager's request at once.
+    FMaximizeOnceFramed = Location.WindowState == wsMaximized && !FForm->testAttribute(Qt::WA_Mapped)
+                          && PlatformMaximizeOnceFramed();
+    if (FMaximizeOnceFramed)
+        Location.WindowState = wsNormal;
+    if (!Location.Apply(*FForm, Frame))
         return false;
     FNormalFrame = Frame;
     // The bounds just set, also where the window is to open maximized: Qt
@@ -420,6 +454,32 @@ bool TFormLocationTracker::Apply()
 QRect TFormLocationTracker::NormalBounds() const
 {
     return FForm ? PlatformNormalGeometry(*FForm, FNormalBounds) : QRect();
+}
+
+// Now stated maximized: normal bounds that have just become as high or as
+// wide as the screen's free area, frame included, were the maximize under
+// way, not the user's.
+void TFormLocationTracker::TakeBackMaximizingSize()
+{
+    if (!FForm || !(FForm->windowState() & Qt::WindowMaximized) || !FEarlierNormalBounds.isValid())
+        return;
+    const QRect Area = FForm->screen() ? FForm->screen()->availableGeometry() : PlatformVirtualDesktop();
+    const QSize Now = FNormalBounds.marginsAdded(FNormalFrame).size();
+    const QSize Before = FEarlierNormalBounds.marginsAdded(FNormalFrame).size();
+    if ((Now.height() >= Area.height() && Before.height() < Area.height())
+        || (Now.width() >= Area.width() && Before.width() < Area.width()))
+        FNormalBounds = FEarlierNormalBounds;
+}
+
+void TFormLocationTracker::MaximizeNow()
+{
+    if (!std::exchange(FMaximizeOnceFramed, false) || !FForm || !FForm->isVisible())
+        return;
+    // The program's own doing, as the stored state asks: the place stored
+    // stays as it was unless the user changes the state.
+    const bool Changed = FStateChanged;
+    FForm->setWindowState((FForm->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    FStateChanged = Changed;
 }
 
 std::string TFormLocationTracker::GetText()

@@ -128,7 +128,15 @@ private:
     // The client area as last seen or applied in the normal state: the one
     // Qt keeps for a maximized window can be the maximized one's.
     QRect FNormalBounds;
+    // The ones before the last change of size: a window manager may give a
+    // window the maximized size, a side at a time, before it states the
+    // state, and the size seen meanwhile is not the normal one.
+    QRect FEarlierNormalBounds;
+    void TakeBackMaximizingSize();
     // The client area applied without a known frame, until it is known.
     QRect FPlaced;
+    // Shown in its normal bounds, to be maximized once it is framed.
+    bool FMaximizeOnceFramed = false;
+    void MaximizeNow();
     std::unique_ptr<TFormLocationHooks> FHooks;
 };

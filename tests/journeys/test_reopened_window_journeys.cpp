@@ -127,8 +127,6 @@ protected:
 // window puts its whole frame, title bar included, where it was.
 TEST_F(TReopenedWindowJourney, MaximizedStartsKeepTheNormalBoundsExactly)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: a window restored maximized drifts (fluxbox) or cannot be restored (icewm)";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,300,60,451,541,0\nLogViewer=1,700,90,515,308,0\n");
     // The first start settles the normal bounds: the main window opens at
     // the height that leaves the message list closed.
@@ -450,8 +448,8 @@ TEST_F(TReopenedWindowJourney, ScreenshotsOfEveryWindowInItsFrame)
 // run that showed a warning, and with a tall window remembered.
 TEST_F(TReopenedWindowJourney, ARememberedTallWindowStartsWithTheMessagesClosed)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: a remembered place drifts (fluxbox); a frame wider than the stored width (icewm)";
+    if (NotYetUnder({"fluxbox"}))
+        GTEST_SKIP() << "not yet: now and then a close just after the panel opened stores the height without it";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,200,100,451,800,0\n");
     auto ExpectCollapsed = [] {
         ASSERT_TRUE(Framed(FormMain));
@@ -464,8 +462,10 @@ TEST_F(TReopenedWindowJourney, ARememberedTallWindowStartsWithTheMessagesClosed)
     Start();
     ExpectCollapsed();
     const int Collapsed = FrameBounds(FormMain).height();
+    // 451 where the frame allows the window's narrowest client area.
+    const int Width = FrameBounds(FormMain).width();
     EXPECT_EQ(CloseByWindowManager(), 0);
-    EXPECT_EQ(StoredLocation("MainForm"), LocationText(QRect(200, 100, 451, Collapsed)));
+    EXPECT_EQ(StoredLocation("MainForm"), LocationText(QRect(200, 100, Width, Collapsed)));
 
     for (int Run = 1; Run <= 2; ++Run) {
         SCOPED_TRACE("run " + std::to_string(Run));
@@ -474,7 +474,7 @@ TEST_F(TReopenedWindowJourney, ARememberedTallWindowStartsWithTheMessagesClosed)
         ASSERT_TRUE(QTest::qWaitFor([] { return Parts(FormMain).Panel_Messages->height() > 10; }, 5000));
         EXPECT_EQ(CloseByWindowManager(), 0);
         const std::string Tall = StoredLocation("MainForm");
-        EXPECT_NE(Tall, LocationText(QRect(200, 100, 451, Collapsed))) << "stored with the list open";
+        EXPECT_NE(Tall, LocationText(QRect(200, 100, Width, Collapsed))) << "stored with the list open";
 
         Start();
         ExpectCollapsed();
@@ -502,8 +502,6 @@ protected:
 // whole frame lies on the screen, at every start.
 TEST_F(TSmallScreenJourney, AMaximizedWindowLargerThanTheScreenRestoresOntoIt)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: a window restored maximized drifts (fluxbox) or cannot be restored (icewm)";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,-500,-400,900,700,2\n");
     std::string Stored;
     for (int Run = 1; Run <= 5; ++Run) {

@@ -64,15 +64,15 @@ TEST_F(TWindowJourney, EveryTitleBarShowsExactlyItsCaption)
 // closed, whatever height it had.
 TEST_F(TWindowJourney, RememberedWindowsOpenWithTheirWholeFrameOnTheDesktop)
 {
-    if (NotYetUnder({"fluxbox", "icewm"}))
-        GTEST_SKIP() << "not yet: a remembered place drifts";
     Folder.Write("Settings.ini", "[Location]\nMainForm=1,-40,-30,520,720,0\nLogViewer=1,5000,5000,515,308,0\n");
     Start();
     const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     ASSERT_TRUE(Framed(FormMain));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameBounds(FormMain).topLeft() == QPoint(0, 0); }, 5000))
+    // A window manager may move the frame and size it in two steps.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return FrameBounds(FormMain).topLeft() == QPoint(0, 0) && FrameBounds(FormMain).width() == 520; },
+        5000))
         << LocationText(FrameBounds(FormMain));
-    EXPECT_EQ(FrameBounds(FormMain).width(), 520);
     EXPECT_EQ(FormMain->height(), FormMain->minimumHeight()) << "the message list closed";
     EXPECT_GT(FormMain->geometry().top(), 0) << "a title bar above the client area";
     EXPECT_TRUE(Desktop.contains(FrameBounds(FormMain)));

@@ -123,9 +123,16 @@ TWindowManager::TWindowManager()
 TWindowManager::~TWindowManager()
 {
     if (FPid > 0) {
+        // Asked to end; one that does not within two seconds (fluxbox, now
+        // and then, under load) is ended.
         kill(FPid, SIGTERM);
         int ExitStatus = 0;
-        waitpid(FPid, &ExitStatus, 0);
+        for (int I = 0; I < 40 && waitpid(FPid, &ExitStatus, WNOHANG) == 0; ++I)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(FPid, &ExitStatus, WNOHANG) == 0) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, &ExitStatus, 0);
+        }
     }
     if (!FHome.empty()) {
         std::error_code Ignored;

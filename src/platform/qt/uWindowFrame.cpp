@@ -211,6 +211,17 @@ bool PlatformShownNormal(const QWidget& Form)
     return true;
 }
 
+bool PlatformMaximizeOnceFramed()
+{
+#ifdef SORVIK_HAVE_XCB
+    if (xcb_connection_t* C = X11Connection()) {
+        const xcb_window_t Root = RootOf(C);
+        return Root != XCB_WINDOW_NONE && ManagerWindow(C, Root) != XCB_WINDOW_NONE;
+    }
+#endif
+    return false;
+}
+
 QRect PlatformNormalGeometry(const QWidget& Form, const QRect& Seen)
 {
 #ifdef SORVIK_HAVE_XCB

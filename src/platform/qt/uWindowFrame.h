@@ -19,6 +19,15 @@ QMargins PlatformFrameMargins(const QWidget& Form);
 // moment); none where nobody can tell.
 QMargins PlatformExpectedFrameMargins(QWidget& Form);
 
+// Whether a window that is to open maximized is shown in its normal bounds
+// first and asked for the maximized state once the window manager has
+// framed it. On X11 under a window manager: there a window mapped already
+// maximized may never be restored (icewm), and its normal bounds are placed
+// before its frame is known where the window manager does not tell the frame
+// in advance (fluxbox). A window mapped maximized is un-maximized by the
+// protocol's request like any other, so the state is asked for the same way.
+bool PlatformMaximizeOnceFramed();
+
 // Whether the window is shown in the normal state, neither maximized nor
 // full screen, as the window manager states it now. On X11 Qt learns of a
 // state change late: the window manager may already have moved the window
