@@ -38,14 +38,13 @@ QString DigestLine(THashType T, const THashFile& F, bool Upper, Qt::LayoutDirect
     return Direction == Qt::RightToLeft ? QChar(0x200F) + Line : Line; // RIGHT-TO-LEFT MARK
 }
 
-// A translated label followed by type names. The right-to-left report wraps
-// its lines: the list may break after each of its commas (a zero-width
-// space), never inside a name.
+// A translated label followed by type names. The report wraps its lines:
+// the list may break after each of its commas (a zero-width space), never
+// inside a name.
 QString TypesLine(const std::string& Label, THashTypes Types, Qt::LayoutDirection Direction)
 {
     QString Names = QString::fromStdString(HashTypesToString(Types));
-    if (Direction == Qt::RightToLeft)
-        Names.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    Names.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
     return QString::fromStdString(Label + " ") + LeftToRightUnit(Names, Direction);
 }
 
@@ -79,22 +78,19 @@ TFormCompareFiles::TFormCompareFiles(QWidget* Parent) : TSorvikForm(Parent)
     // Copies carry the report without the marks its lines need on screen.
     Memo_Notes = NewComponent<TReadableTextEdit>(this, this, "Memo_Notes");
     Memo_Notes->setReadOnly(true);
-    Memo_Notes->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Lines longer than the view (a long digest) are not wrapped and get no
-    // scroll bar of their own: the window can be made wider.
+    Memo_Notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo_Notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ParagraphsInTheirOwnDirection(Memo_Notes);
-    if (isRightToLeft()) {
-        // Unwrapped, a digest longer than the view would push the start of
-        // its line out of sight while the shorter lines begin at the edge:
-        // in this layout lines wrap instead, every line at the right, between
-        // words; only a digest longer than a line is cut.
-        QTextOption Option = Memo_Notes->document()->defaultTextOption();
-        Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        Option.setAlignment(Qt::AlignRight);
-        Memo_Notes->document()->setDefaultTextOption(Option);
-    }
+    // Lines longer than the view (the list of all types, a SHA512 digest at
+    // the design width) wrap, between words where there are any, so that
+    // nothing of the report is out of reach: it scrolls only up and down.
+    // Every line stands at the edge where the window's paragraphs begin, a
+    // wrapped one too (justified, it would be stretched to the width).
+    QTextOption Option = Memo_Notes->document()->defaultTextOption();
+    Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Option.setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    Memo_Notes->document()->setDefaultTextOption(Option);
     QPalette Pal = Memo_Notes->palette();
     Pal.setColor(QPalette::Base, Pal.color(QPalette::Window));
     Memo_Notes->setPalette(Pal);

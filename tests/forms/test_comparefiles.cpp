@@ -40,7 +40,8 @@ protected:
     TFormCompareFiles Form;
 
     void TearDown() override { Form.hide(); }
-    QString Report() const { return Form.Memo_Notes->toPlainText(); }
+    // As the user reads it: without the wrap points after the list's commas.
+    QString Report() const { return Form.Memo_Notes->toPlainText().remove(QChar(0x200B)); }
     bool Good() const { return !Form.Image_Good->isHidden(); }
     bool Bad() const { return !Form.Image_Bad->isHidden(); }
 };
@@ -128,10 +129,10 @@ TEST_F(CompareFilesWindow, EachCompareReplacesTheReport)
     EXPECT_FALSE(Form.isVisible());
 }
 
-// The report scrolls only up and down, also where its lines are longer than
-// the view is wide (a SHA512 digest at the design size), and a long report
-// gets its vertical scroll bar.
-TEST_F(CompareFilesWindow, TheReportHasOnlyAVerticalScrollBar)
+// Every line of the report is in reach at the design size: lines longer
+// than the view (a SHA512 digest, the list of all ten types) wrap within it,
+// and the report scrolls only up and down.
+TEST_F(CompareFilesWindow, EveryLineOfTheReportIsWithinTheView)
 {
     const std::string Long(128, 'a');
     THashFile A = File("a", {});
@@ -146,7 +147,16 @@ TEST_F(CompareFilesWindow, TheReportHasOnlyAVerticalScrollBar)
     ASSERT_GT(Memo->fontMetrics().horizontalAdvance(QString::fromStdString(Long)), Memo->viewport()->width());
     EXPECT_FALSE(Memo->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(Memo->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    int Wrapped = 0;
+    for (QTextBlock Block = Memo->document()->begin(); Block.isValid(); Block = Block.next()) {
+        (void)Memo->document()->documentLayout()->blockBoundingRect(Block); // laid out
+        const QTextLayout* Layout = Block.layout();
+        for (int L = 0; L < Layout->lineCount(); ++L)
+            EXPECT_LE(Layout->lineAt(L).naturalTextWidth(), Memo->viewport()->width())
+                << Block.text().toStdString();
+        Wrapped += Layout->lineCount() > 1;
+    }
+    EXPECT_GE(Wrapped, 2) << "the two SHA512 digests";
 }
 
 TEST(CompareFilesWindowTexts, ATranslatedResultLineCannotReadMissingArguments)
@@ -233,41 +243,45 @@ TEST(CompareFilesRightToLeft, CopiesCarryNoDirectionMarks)
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-// The right-to-left report wraps between words: the list of types breaks
-// only after one of its commas, never inside a name; a digest longer than a
-// line is the one thing cut.
-TEST(CompareFilesRightToLeft, TypeListBreaksOnlyAfterItsCommas)
+// The report wraps between words, in either direction: the list of types
+// breaks only after one of its commas, never inside a name; a digest longer
+// than a line is the one thing broken anywhere.
+TEST(CompareFilesReport, TypeListBreaksOnlyAfterItsCommas)
 {
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    smatchinghashes.SetText("תואמים:");
-    {
-        TSettingsScope Scope;
-        TFormCompareFiles Form;
-        // Letters large enough that the list of all ten types needs two lines.
-        QFont Large = Form.Memo_Notes->font();
-        Large.setPixelSize(24);
-        Form.Memo_Notes->setFont(Large);
-        THashFile A("/x/a.iso");
-        for (int T = htFirst; T <= htLast; ++T)
-            A.Hashes.Put(THashType(T), T == htSHA512 ? std::string(128, 'a') : std::string("0123abcd"));
-        EXPECT_TRUE(Form.Compare(A, A));
-        QTest::qWait(50);
-        QPlainTextEdit* Memo = Form.Memo_Notes;
-        const QTextBlock Types = Memo->document()->findBlockByNumber(2);
-        const QString Text = Types.text();
-        ASSERT_EQ(directiontest::WithoutMarks(Text).remove(QChar(0x200B)),
-                  Str("תואמים: CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"));
-        (void)Memo->document()->documentLayout()->blockBoundingRect(Types); // laid out
-        const QTextLayout* Layout = Types.layout();
-        ASSERT_GE(Layout->lineCount(), 2) << "the list fits one line: nothing is shown";
-        for (int L = 1; L < Layout->lineCount(); ++L) {
-            const int Start = Layout->lineAt(L).textStart();
-            const QChar Before = Text.at(Start - 1);
-            EXPECT_TRUE(Before == QChar(0x200B) || Before == QLatin1Char(' '))
-                << "a line begins with \"" << Text.mid(Start).toStdString() << "\"";
+    for (const Qt::LayoutDirection Direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(Direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QGuiApplication::setLayoutDirection(Direction);
+        const char* Label = Direction == Qt::RightToLeft ? "תואמים:" : "Matching:";
+        smatchinghashes.SetText(Label);
+        {
+            TSettingsScope Scope;
+            TFormCompareFiles Form;
+            // Letters large enough that the list of all ten types needs two lines.
+            QFont Large = Form.Memo_Notes->font();
+            Large.setPixelSize(24);
+            Form.Memo_Notes->setFont(Large);
+            THashFile A("/x/a.iso");
+            for (int T = htFirst; T <= htLast; ++T)
+                A.Hashes.Put(THashType(T), T == htSHA512 ? std::string(128, 'a') : std::string("0123abcd"));
+            EXPECT_TRUE(Form.Compare(A, A));
+            QTest::qWait(50);
+            QPlainTextEdit* Memo = Form.Memo_Notes;
+            const QTextBlock Types = Memo->document()->findBlockByNumber(2);
+            const QString Text = Types.text();
+            ASSERT_EQ(directiontest::WithoutMarks(Text).remove(QChar(0x200B)),
+                      Str(Label) + Str(" CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"));
+            (void)Memo->document()->documentLayout()->blockBoundingRect(Types); // laid out
+            const QTextLayout* Layout = Types.layout();
+            ASSERT_GE(Layout->lineCount(), 2) << "the list fits one line: nothing is shown";
+            for (int L = 1; L < Layout->lineCount(); ++L) {
+                const int Start = Layout->lineAt(L).textStart();
+                const QChar Before = Text.at(Start - 1);
+                EXPECT_TRUE(Before == QChar(0x200B) || Before == QLatin1Char(' '))
+                    << "a line begins with \"" << Text.mid(Start).toStdString() << "\"";
+            }
+            Form.hide();
         }
-        Form.hide();
+        smatchinghashes.Restore();
     }
-    smatchinghashes.Restore();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
