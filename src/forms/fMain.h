@@ -245,8 +245,9 @@ private:
     void SearchEnded(const std::exception_ptr& Error);
     // Nothing more of what is being added reaches the queue.
     void StopAdding();
-    // No folder search runs and no path waits for one.
-    bool AddingDone() const;
+    // Nothing more is coming for the worker: no folder search runs, no path
+    // waits for one, and the queue is empty.
+    bool NothingMoreToHash() const;
     void CheckCompareModifiers();
     void FormDropFiles(const QStringList& FileNames);
     void InitFileControls();

@@ -108,11 +108,14 @@ void TFormMain::SearchEnded(const std::exception_ptr& Error)
         RunGuarded([&] { std::rethrow_exception(Error); });
     AddWaitingPaths();
     // A worker that went idle before the search ended hears nothing more.
-    if (AddingDone() && FIdleSinceBusy && !IsWorkerBusy() && FileQueue->Count() == 0)
+    if (NothingMoreToHash() && FIdleSinceBusy && !IsWorkerBusy())
         SetStatusText(Q(sstatusfinished));
 }
 
-bool TFormMain::AddingDone() const { return !FSearcher->Searching() && FPathsWaiting.isEmpty(); }
+bool TFormMain::NothingMoreToHash() const
+{
+    return !FSearcher->Searching() && FPathsWaiting.isEmpty() && FileQueue->Count() == 0;
+}
 
 void TFormMain::StopAdding()
 {

@@ -141,7 +141,7 @@ void TFormMain::ActionCancelExecute()
 {
     // What a folder search would still add, and the paths waiting behind
     // it, were queued before the Cancel: they are dropped with the queue.
-    const bool Dropping = !AddingDone() || FileQueue->Count() > 0;
+    const bool Dropping = !NothingMoreToHash();
     StopAdding();
     FileQueue->Clear();
     // An idle worker has no file to abandon, and would name none: what was

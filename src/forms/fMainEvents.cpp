@@ -235,7 +235,7 @@ void TFormMain::WMWorkerEvent(const TWindowMessage& Message)
         // Finished only when nothing more is coming: a folder search may
         // still be handing files over, or a path came after the worker
         // looked at the queue.
-        SetStatusText(Q(AddingDone() && FileQueue->Count() == 0 ? sstatusfinished : sstatusworking));
+        SetStatusText(Q(NothingMoreToHash() ? sstatusfinished : sstatusworking));
         break;
     default:
         break;
