@@ -122,9 +122,9 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent)
 
 TFormMain::~TFormMain()
 {
-    const bool Ended = EndBackgroundWork(std::chrono::steady_clock::now() + BackgroundWorkWait);
+    EndBackgroundWork(std::chrono::steady_clock::now() + BackgroundWorkWait);
     FSearcher.reset();
-    DestroyWorker(Ended);
+    DestroyWorker();
     if (Settings && Settings->MainFormLocation && Settings->MainFormLocation->Form() == this)
         Settings->MainFormLocation->Attach(nullptr);
 }
@@ -310,12 +310,13 @@ bool TFormMain::EndBackgroundWork(std::chrono::steady_clock::time_point Deadline
     return Ended;
 }
 
-void TFormMain::DestroyWorker(bool Ended)
+void TFormMain::DestroyWorker()
 {
     // A worker still stuck in a system call is let go with what it uses:
     // detached from the window and asked to end, it touches nothing of the
     // window's when the call returns, and the program's end does not wait.
-    if (!Ended)
+    // One that has ended is freed, whatever became of the search.
+    if (FWorker && !FWorker->WaitFor(std::chrono::milliseconds(0)))
         static_cast<void>(FWorker.release());
     FWorker.reset();
     // The log only now: the worker may be filling its newest record until it ends.

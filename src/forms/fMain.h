@@ -157,7 +157,7 @@ private:
     void LockMinWidth();
     void FitWithoutMessages();
     void CreateWorker();
-    void DestroyWorker(bool Ended);
+    void DestroyWorker();
     void BuildHashRows();
     void SetCheckedHashTypes(THashTypes Types);
     void SetAllHashTypeChecks(bool Checked);
